@@ -34,6 +34,16 @@ public:
     virtual void onGamepadButton(int button, bool pressed) { (void)button; (void)pressed; }
 };
 
+// Sees every input event as the host dispatches it, with the frame it belongs to
+// (the driver's --record writes them as a script that replays the run).
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void onTouch(TouchPhase phase, int id, const Vec2& designPos, uint64_t frame) = 0;
+    virtual void onKey(KeyCode key, bool pressed, uint64_t frame) = 0;
+    virtual void onLifecycle(bool toBackground, uint64_t frame) = 0;
+};
+
 class Host {
 public:
     explicit Host(const HostOptions& options);
@@ -60,6 +70,7 @@ public:
     bool screenshot(const std::string& pngPath);
 
     void setInputHook(InputHook* hook) { hook_ = hook; }
+    void setInputObserver(InputObserver* observer) { observer_ = observer; }
     uint64_t frame() const;
     bool isHeadless() const { return options_.headless; }
     const HostOptions& options() const { return options_; }
@@ -71,6 +82,7 @@ private:
     HostOptions options_;
     Application* app_ = nullptr;
     InputHook* hook_ = nullptr;
+    InputObserver* observer_ = nullptr;
     bool quit_ = false;
 };
 

@@ -1,0 +1,35 @@
+#include "menus/MenuDump.h"
+
+#include "engine/Engine.h"
+#include "menus/PopupGame.h"
+
+namespace {
+
+constexpr int kPopupTag = 6000;
+constexpr int kNoticeTag = 7000;
+
+template <class Fn>
+void forEachNode(eng::Node* node, const Fn& fn) {
+    if (!node) return;
+    fn(node);
+    for (eng::Node* child : node->getChildren()) forEachNode(child, fn);
+}
+
+}  // namespace
+
+void writeMenuDump(app::JsonWriter& w) {
+    auto* scene = eng::Director::getInstance()->getRunningScene();
+    w.Key("popups");
+    w.StartArray();
+    forEachNode(scene, [&](eng::Node* n) {
+        if (n->getTag() != kPopupTag) return;
+        if (auto* popup = dynamic_cast<PopupGame*>(n)) w.Int(static_cast<int>(popup->getType()));
+    });
+    w.EndArray();
+    w.Key("notices");
+    w.StartArray();
+    forEachNode(scene, [&](eng::Node* n) {
+        if (n->getTag() == kNoticeTag) w.Int(n->getName().empty() ? -1 : std::atoi(n->getName().c_str()));
+    });
+    w.EndArray();
+}
