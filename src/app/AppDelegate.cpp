@@ -1,3 +1,5 @@
+// Built once the screens it needs exist.
+#if __has_include("level/GameScene.h") && __has_include("menus/MenuScene.h")
 #include "app/AppDelegate.h"
 
 #include <cstdio>
@@ -66,3 +68,5 @@ void AppDelegate::applicationWillEnterForeground() {
     eng::Director::getInstance()->startAnimation();
     eng::Audio::getInstance()->resumeBackgroundMusic();
 }
+
+#endif

@@ -1,3 +1,5 @@
+// Built once the screens it needs exist.
+#if __has_include("level/LevelDump.h")
 #include "app/StateDump.h"
 
 #include "app/SaveKeys.h"
@@ -85,3 +87,5 @@ std::string dumpState(const std::vector<SentMessage>& sent) {
 }
 
 }  // namespace app
+
+#endif

@@ -1,3 +1,5 @@
+// Built once the screens it needs exist.
+#if __has_include("menus/PopupGame.h")
 #include "menus/MenuDump.h"
 
 #include "engine/Engine.h"
@@ -33,3 +35,5 @@ void writeMenuDump(app::JsonWriter& w) {
     });
     w.EndArray();
 }
+
+#endif
