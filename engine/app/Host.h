@@ -34,8 +34,9 @@ public:
     virtual void onGamepadButton(int button, bool pressed) { (void)button; (void)pressed; }
 };
 
-// Sees every input event as the host dispatches it, with the frame it belongs to
-// (the driver's --record writes them as a script that replays the run).
+// Sees every input event as the host dispatches it (the driver's --record writes them
+// as a script that replays the run). `frame` is the number of frames completed before
+// the frame whose input phase dispatches the event.
 class InputObserver {
 public:
     virtual ~InputObserver() = default;
