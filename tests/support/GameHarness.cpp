@@ -2,7 +2,10 @@
 #if __has_include("desktop/DesktopPlatform.h") && __has_include("level/GameScene.h")
 #include "support/GameHarness.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include <cstdlib>
 #include <fstream>
@@ -21,17 +24,15 @@ GameHarness::GameHarness(unsigned seed) : seed_(seed) {
     if (!dir) throw std::runtime_error("cannot make a temporary folder");
     tempDir_ = dir;
     storeDir_ = tempDir_ + "/store";
-    std::string mk = storeDir_;
-    ::mkdir(mk.c_str(), 0700);
+    ::mkdir(storeDir_.c_str(), 0700);
 }
 
 GameHarness::~GameHarness() {
     host_.reset();
     app::releaseApplication();
     platform_.reset();
-    std::string cmd = tempDir_;
-    // Remove the temporary folder (files we made only).
-    std::system(("rm -rf '" + cmd + "'").c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(tempDir_, ec);
 }
 
 void GameHarness::presetStore(const std::string& key, int value) { preset_.emplace_back(key, value); }
