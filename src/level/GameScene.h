@@ -101,8 +101,9 @@ public:
     bool loadGameConfig();
     void initTiles();
     void initPowerAndOthers();
-    void initMainPlayer();
-    void initEnemy();
+    // False when a character cannot be created (its picture is missing from the sheets).
+    bool initMainPlayer();
+    bool initEnemy();
     eng::Vec2 getRandomTopEmptyPos();
     // Cell origin (40 * column, 40 * row).
     eng::Vec2 getEnvPosVec(int32_t column, int32_t row) const;
@@ -147,6 +148,8 @@ public:
     void initButton();
     void initBackground();
     void initGameLabel();
+    // "Area/Area_<n>.png": area 1 for levels 1..50, area 2 for 51..100.
+    static std::string areaImageName(int32_t level);
     // Counter label texts ("%i").
     void updateCoffinLabel();
     void updateDrillLabel();
@@ -199,6 +202,7 @@ public:
     int32_t getCoffinQuantity() const { return coffinQuantity; }
     int32_t getDrillQuantity() const { return drillQuantity; }
     bool isGamePaused() const { return gamePaused; }
+    bool isLevelBuilt() const { return levelBuilt; }
     bool isZoomedOut() const { return zoomedOut; }
     bool isShieldActive() const { return shieldActive; }
     bool isPlayerInBlackHole() const { return inBlackHole; }
@@ -219,6 +223,10 @@ private:
     // Neighbour lookups of the movement and dig rules: a cell outside the board counts as
     // solid ground (Stone1), never as a read outside the tile list.
     EnvironmentType typeAt(int32_t column, int32_t row) const;
+    // Both digs: the brick diagonally below on the left (true) or the right.
+    void digTowards(bool left);
+    // A break effect from the pool at a board position.
+    void showBreakEffect(const eng::Vec2& position);
 
     // ---- state ------------------------------------------------------------------------------
     bool gamePaused = false;
@@ -227,9 +235,10 @@ private:
     int32_t goldQuantity = 0;
     int32_t coffinQuantity = 0;
     int32_t drillQuantity = 0;
-    // The counters were read from the store; only then does the destructor write them back
-    // (a level that failed to build must not wipe the player's coins or items).
-    bool countersLoaded = false;
+    // initScene completed. Only a level that was built writes its counters back and stops
+    // the sound when it goes (a level that failed to build must not wipe the player's coins
+    // or items).
+    bool levelBuilt = false;
     eng::Label* coffinLabel = nullptr;
     eng::Label* drillLabel = nullptr;
     eng::Label* goldLeftLabel = nullptr;
