@@ -19,7 +19,7 @@ public:
     virtual void startWithTarget(Node* target);
     virtual void stop();                 // called when removed or finished
     virtual void step(float dt) = 0;     // advance by dt seconds
-    virtual void update(float t) {}      // t in 0..1 for timed actions
+    virtual void update(float /*t*/) {}  // t in 0..1 for timed actions
     virtual bool isDone() const;
     Node* getTarget() const { return target_; }
     Node* getOriginalTarget() const { return originalTarget_; }
@@ -30,12 +30,18 @@ protected:
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = INVALID_TAG;
+    // Changes on every start and stop, so a composite can tell that a child's callback
+    // stopped or restarted it in the middle of its step.
+    unsigned runId_ = 0;
 };
 
 class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
     void setDuration(float d) { duration_ = d; }
+    // Seconds this run still needs (0 for instants); composites use it to hand the
+    // rest of a frame's time to the next action.
+    virtual double timeLeft() const { return 0.0; }
 
 protected:
     float duration_ = 0.f;
@@ -47,11 +53,13 @@ public:
     void step(float dt) override;
     bool isDone() const override;
     float getElapsed() const { return elapsed_; }
+    double timeLeft() const override { return double(duration_) - time_; }
 
 protected:
     bool initWithDuration(float d);
     float elapsed_ = 0.f;
     bool firstTick_ = true;
+    double time_ = 0.0;  // elapsed, accumulated in double so 60 steps of 1/60 reach 1
 };
 
 class ActionInstant : public FiniteTimeAction {
@@ -147,6 +155,7 @@ public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     ~Spawn() override;
     void startWithTarget(Node* target) override;
+    void step(float dt) override;
     void update(float t) override;
     void stop() override;
 

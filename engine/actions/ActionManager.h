@@ -23,6 +23,8 @@ public:
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
     void removeAll();
+    // The node is being destroyed: drop its actions and its entry.
+    void forgetTarget(Node* target);
 
     // Steps every running action of every target that is not paused; removes finished ones.
     void update(float dt);

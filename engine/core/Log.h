@@ -13,6 +13,7 @@ void logError(const char* tag, const char* fmt, ...) __attribute__((format(print
 bool logOnce(const std::string& key, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 // Lines logged so far through any of the above (tests and the driver read it).
 const std::vector<std::string>& loggedLines();
+// Also forgets the keys logOnce has seen.
 void clearLoggedLines();
 
 }  // namespace eng

@@ -190,6 +190,8 @@ protected:
     std::vector<Node*> children_;
     bool childrenDirty_ = false;
     bool running_ = false;
+    // Paused until the node enters the running scene (onEnter resumes, onExit pauses).
+    bool paused_ = true;
 };
 
 // A full-screen node (content size = the design size) that screens derive from.

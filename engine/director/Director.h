@@ -29,6 +29,8 @@ public:
     static Director* getInstance();
     // Tears down the running scene, the scheduler, actions and listeners (tests).
     static void destroyInstance();
+    // The director if one exists, without creating it (destructors use this).
+    static Director* peekInstance();
 
     void setView(View* view);   // takes ownership
     View* getView() const { return view_; }

@@ -21,10 +21,14 @@ public:
 
 protected:
     bool initWithDuration(float duration, Scene* scene, const Color3B& color);
+    void advance(float dt);
     Scene* in_ = nullptr;
     Scene* out_ = nullptr;
     float duration_ = 0.f;
     Color3B color_;
+    double elapsed_ = 0.0;
+    bool inEntered_ = false;   // second half: the new scene is on show
+    bool finished_ = false;
 };
 
 }  // namespace eng

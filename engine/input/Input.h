@@ -63,6 +63,8 @@ protected:
     bool registered_ = false;
     int priority_ = 0;
     unsigned order_ = 0;
+    enum class Kind { Touch, Keyboard };
+    Kind kind_ = Kind::Touch;
 };
 
 class EventListenerTouchOneByOne : public EventListener {
@@ -98,8 +100,9 @@ public:
     void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
     void removeEventListener(EventListener* listener);
     void removeAllEventListeners();
-    // While disabled (a scene transition runs) touches are not dispatched.
-    void setTouchEnabled(bool e) { touchEnabled_ = e; }
+    // While disabled (a scene transition runs) touches are not dispatched. Disabling
+    // cancels the touches in progress (their claimers get onTouchCancelled).
+    void setTouchEnabled(bool e);
     bool isTouchEnabled() const { return touchEnabled_; }
 
     // Input from the host, design units. A began for an id already down is ignored;

@@ -17,7 +17,8 @@ public:
 
     // Fires cb(elapsed) once `interval` seconds have accumulated (every frame when 0),
     // then starts accumulating again from 0. `repeat` extra calls after the first
-    // (REPEAT_FOREVER: no limit); the first call waits `delay` more seconds.
+    // (REPEAT_FOREVER: no limit). With a delay > 0 the first call comes `delay` seconds
+    // after scheduling (instead of `interval`), the later ones every `interval`.
     // Scheduling an existing (target, key) again updates its interval.
     void schedule(const Callback& cb, void* target, float interval, unsigned repeat, float delay, bool paused,
                   const std::string& key);
