@@ -59,7 +59,11 @@ bool FourDirButton::initEntity() { return initButtonImage(); }
 
 void FourDirButton::removeListener() {
     if (!touchListener) return;
-    eng::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
+    // The director may already be gone (the program is closing); the listener is ours
+    // until released here either way.
+    if (auto* director = eng::Director::peekInstance())
+        director->getEventDispatcher()->removeEventListener(touchListener);
+    touchListener->release();
     touchListener = nullptr;
 }
 
@@ -72,6 +76,7 @@ void FourDirButton::setPriority(int priority) {
     listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMove(t, e); };
     listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, touchPriority);
+    listener->retain();
     touchListener = listener;
 }
 

@@ -24,7 +24,11 @@ TouchButton::~TouchButton() { removeListener(); }
 
 void TouchButton::removeListener() {
     if (!touchListener) return;
-    eng::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
+    // The director may already be gone (the program is closing); the listener is ours
+    // until released here either way.
+    if (auto* director = eng::Director::peekInstance())
+        director->getEventDispatcher()->removeEventListener(touchListener);
+    touchListener->release();
     touchListener = nullptr;
 }
 
@@ -36,6 +40,7 @@ void TouchButton::setPriority(int priority) {
     listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
     listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, touchPriority);
+    listener->retain();
     touchListener = listener;
 }
 
