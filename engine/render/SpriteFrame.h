@@ -4,8 +4,9 @@
 // Sheet format: an XML property list (.plist) with a "frames" dictionary, one entry per
 // frame name holding "frame" = "{{x,y},{w,h}}" (pixels in the texture, top-left origin),
 // "offset" = "{dx,dy}" (centre of the trimmed rect relative to the centre of the
-// untrimmed picture, y up), "rotated" = <false/> and "sourceSize" = "{w,h}" (the
-// untrimmed size); and a "metadata" dictionary with "textureFileName" (relative to the
+// untrimmed picture, y up), "rotated" = <false/> (<true/>: the picture is stored turned
+// a quarter clockwise, so its area in the texture is h wide and w high) and
+// "sourceSize" = "{w,h}" (the untrimmed size); and a "metadata" dictionary with "textureFileName" (relative to the
 // plist's folder) and "size" = "{w,h}".
 #include <string>
 #include <vector>

@@ -18,6 +18,11 @@ public:
     static Texture* createFromBytes(const uint8_t* data, std::size_t size);
     // From raw RGBA8 pixels, rows bottom-up is NOT assumed: row 0 is the top row.
     static Texture* createFromPixels(int width, int height, const uint8_t* rgba);
+    // Takes ownership of a decoded SDL_Surface (any format; converted to RGBA32).
+    // nullptr (and the surface freed) if it cannot be converted.
+    static Texture* createFromSurface(void* sdlSurface);
+    // A renderer going away drops its uploads from every live texture first.
+    static void releaseBackendHandles(const void* renderer);
     ~Texture() override;
 
     int getPixelsWide() const { return width_; }

@@ -38,6 +38,12 @@ public:
     const std::string& getFontFile() const { return fontFile_; }
 
     void draw(RenderQueue& queue, const AffineTransform& toWorld, uint8_t displayedOpacity) override;
+    // The rendered text (nullptr for empty text or a missing font).
+    Texture* getTexture() const { return texture_; }
+
+    // Closes the cached fonts and drops the cached text textures (engine teardown).
+    static void purgeCaches();
+    static std::size_t cachedTextureCount();
 
 protected:
     Label();
