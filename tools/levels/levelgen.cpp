@@ -1,0 +1,2 @@
+// levelgen: placeholder until the generator lands.
+int main() { return 0; }
