@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Ref.h"
+
 namespace eng {
 
 class Node;
@@ -56,7 +58,9 @@ public:
 
 private:
     MessageBridge() = default;
-    struct Entry { std::string group, name; Node* target; Selector cb; };
+    // `hold` keeps the target alive while its selector is registered, so a reply can
+    // never reach a node that was freed.
+    struct Entry { std::string group, name; Node* target; RefPtr<Ref> hold; Selector cb; };
     struct Reply { std::string name, params; };
     PlatformChannel* platform_ = nullptr;
     std::vector<Entry> selectors_;

@@ -1,0 +1,7 @@
+#include "engine/audio/sdl/SdlAudio.h"
+
+namespace eng {
+
+Audio* createSdlAudio() { return nullptr; }
+
+}  // namespace eng
