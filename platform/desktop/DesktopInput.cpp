@@ -9,7 +9,7 @@ namespace desktop {
 namespace {
 
 // The pad's centre and how far from it the held finger stands.
-constexpr float kPadX = 100.f, kPadY = 110.f, kPadReach = 60.f;
+constexpr float kPadCentreX = 100.f, kPadCentreY = 110.f, kPadReach = 60.f;
 constexpr float kStickDeadZone = 0.35f;
 
 // SDL's game controller numbering.
@@ -21,12 +21,12 @@ enum : int { kAxisLeftX = 0, kAxisLeftY = 1 };
 
 eng::Vec2 DesktopInput::padPoint(Dir d) {
     switch (d) {
-        case Dir::Right: return {kPadX + kPadReach, kPadY};
-        case Dir::Up: return {kPadX, kPadY + kPadReach};
-        case Dir::Left: return {kPadX - kPadReach, kPadY};
-        case Dir::Down: return {kPadX, kPadY - kPadReach};
+        case Dir::Right: return {kPadCentreX + kPadReach, kPadCentreY};
+        case Dir::Up: return {kPadCentreX, kPadCentreY + kPadReach};
+        case Dir::Left: return {kPadCentreX - kPadReach, kPadCentreY};
+        case Dir::Down: return {kPadCentreX, kPadCentreY - kPadReach};
     }
-    return {kPadX, kPadY};
+    return {kPadCentreX, kPadCentreY};
 }
 
 eng::Vec2 DesktopInput::buttonPoint(Button b) {

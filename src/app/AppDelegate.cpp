@@ -1,12 +1,13 @@
-// Built once the screens it needs exist.
-#if __has_include("level/GameScene.h") && __has_include("menus/MenuScene.h")
 #include "app/AppDelegate.h"
 
 #include <cstdio>
 
 #include "engine/Engine.h"
 #include "level/GameScene.h"
+#if __has_include("menus/MenuScene.h")
 #include "menus/MenuScene.h"
+#define DELVER_HAS_MENU 1
+#endif
 
 const char* const AppDelegate::kSheets[7] = {
     "GameUI.plist",  "environment.plist",      "evnExplosion.plist", "mainPlayer.plist",
@@ -53,7 +54,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
             return false;
         }
     } else {
+#ifdef DELVER_HAS_MENU
         first = MenuScene::scene();
+#else
+        first = eng::Scene::create();
+#endif
     }
     director->runWithScene(first);
     return true;
@@ -68,5 +73,3 @@ void AppDelegate::applicationWillEnterForeground() {
     eng::Director::getInstance()->startAnimation();
     eng::Audio::getInstance()->resumeBackgroundMusic();
 }
-
-#endif

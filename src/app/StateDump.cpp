@@ -1,5 +1,3 @@
-// Built once the screens it needs exist.
-#if __has_include("level/LevelDump.h")
 #include "app/StateDump.h"
 
 #include "app/SaveKeys.h"
@@ -87,5 +85,3 @@ std::string dumpState(const std::vector<SentMessage>& sent) {
 }
 
 }  // namespace app
-
-#endif

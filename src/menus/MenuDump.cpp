@@ -1,9 +1,10 @@
-// Built once the screens it needs exist.
-#if __has_include("menus/PopupGame.h")
 #include "menus/MenuDump.h"
 
 #include "engine/Engine.h"
+#if __has_include("menus/PopupGame.h")
 #include "menus/PopupGame.h"
+#define DELVER_HAS_POPUPS 1
+#endif
 
 namespace {
 
@@ -25,7 +26,9 @@ void writeMenuDump(app::JsonWriter& w) {
     w.StartArray();
     forEachNode(scene, [&](eng::Node* n) {
         if (n->getTag() != kPopupTag) return;
+#ifdef DELVER_HAS_POPUPS
         if (auto* popup = dynamic_cast<PopupGame*>(n)) w.Int(static_cast<int>(popup->getType()));
+#endif
     });
     w.EndArray();
     w.Key("notices");
@@ -35,5 +38,3 @@ void writeMenuDump(app::JsonWriter& w) {
     });
     w.EndArray();
 }
-
-#endif

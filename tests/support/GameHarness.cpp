@@ -1,5 +1,3 @@
-// Built once the desktop platform layer exists.
-#if __has_include("desktop/DesktopPlatform.h") && __has_include("level/GameScene.h")
 #include "support/GameHarness.h"
 
 #include <sys/stat.h>
@@ -14,9 +12,16 @@
 
 #include "app/AppDelegate.h"
 #include "app/PlatformEntry.h"
-#include "desktop/DesktopPlatform.h"
 
 namespace dtest {
+
+// Stands in for the platform layer: records what the game sends, answers nothing.
+struct RecordingChannel : eng::PlatformChannel {
+    std::vector<app::SentMessage> sent;
+    void onMessage(const std::string& name, const std::string& paramsJson, const std::string&) override {
+        sent.push_back({name, paramsJson});
+    }
+};
 
 GameHarness::GameHarness(unsigned seed) : seed_(seed) {
     char tmpl[] = "/tmp/delver-test-XXXXXX";
@@ -57,7 +62,7 @@ bool GameHarness::launch(int level, const std::string& levelFile) {
         eng::Settings::destroyInstance();
     }
     host_ = std::make_unique<eng::Host>(opt);
-    platform_ = std::make_unique<desktop::DesktopPlatform>(true, [this] { host_->requestQuit(); });
+    platform_ = std::make_unique<RecordingChannel>();
     eng::MessageBridge::getInstance()->setPlatform(platform_.get());
     AppDelegate::LaunchOptions launch;
     launch.level = level;
@@ -100,9 +105,9 @@ void GameHarness::background() { host_->enterBackground(); }
 void GameHarness::foreground() { host_->enterForeground(); }
 bool GameHarness::screenshot(const std::string& path) { return host_->screenshot(path); }
 
-std::vector<app::SentMessage> GameHarness::sent() { return platform_->takeSent(); }
+std::vector<app::SentMessage> GameHarness::sent() { return std::move(platform_->sent); }
 
-std::string GameHarness::dump() { return app::dumpState(platform_->takeSent()); }
+std::string GameHarness::dump() { return app::dumpState(sent()); }
 
 rapidjson::Document GameHarness::dumpJson() {
     rapidjson::Document d;
@@ -158,4 +163,3 @@ std::string levelJson(const std::vector<std::string>& rows, int playerCol, int p
 }
 
 }  // namespace dtest
-#endif

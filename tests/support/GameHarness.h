@@ -12,12 +12,10 @@
 #include "engine/audio/null/NullAudio.h"
 
 class AppDelegate;
-namespace desktop {
-class DesktopPlatform;
-class Driver;
-}  // namespace desktop
 
 namespace dtest {
+
+struct RecordingChannel;
 
 class GameHarness {
 public:
@@ -63,7 +61,7 @@ private:
     bool launch(int level, const std::string& levelFile);
     std::string tempDir_, storeDir_, error_;
     std::unique_ptr<eng::Host> host_;
-    std::unique_ptr<desktop::DesktopPlatform> platform_;
+    std::unique_ptr<RecordingChannel> platform_;
     std::vector<std::pair<std::string, int>> preset_;
     unsigned seed_;
     bool started_ = false;
