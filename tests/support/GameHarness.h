@@ -9,6 +9,7 @@
 
 #include "app/StateDump.h"
 #include "engine/Engine.h"
+#include "engine/app/Host.h"
 #include "engine/audio/null/NullAudio.h"
 
 class AppDelegate;
