@@ -244,7 +244,8 @@ SourceParseResult parseSource(const std::string& text) {
             error(it->second.line, "a hole's exit is a map label (a-z) or \"column,row\"");
             continue;
         }
-        if (exit.col < 0 || exit.row < 0 || exit.row >= 100) {
+        // The code is 100 x column + row: column 0 would not read as an entry hole.
+        if (exit.col < 1 || exit.row < 0 || exit.row >= 100) {
             error(it->second.line, "hole exit " + target + " cannot be written as a cell code");
             continue;
         }
