@@ -1,0 +1,4 @@
+#include "Sound.h"
+namespace art {
+std::vector<SoundInfo> writeSounds(const std::string&) { return {}; }
+}  // namespace art

@@ -1,0 +1,181 @@
+// assetgen: draws every sheet and image of the game and synthesizes every sound.
+//
+//   assetgen --out assets --contact docs/contact_sheet.png [--skip-sounds]
+//
+// Writes the seven sheets (plist + png) at the asset root, Images/ and Area/, Audio/,
+// and a contact sheet showing every frame with its name.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Art.h"
+#include "Sound.h"
+
+using namespace art;
+
+namespace {
+
+void checker(cairo_t* cr, double x, double y, double w, double h) {
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    for (int j = 0; j * 8 < h; ++j)
+        for (int i = 0; i * 8 < w; ++i) {
+            cairo_rectangle(cr, x + i * 8, y + j * 8, 8, 8);
+            double g = ((i + j) % 2) ? 0.82 : 0.93;
+            cairo_set_source_rgb(cr, g, g, g);
+            cairo_fill(cr);
+        }
+    cairo_restore(cr);
+}
+
+void label(cairo_t* cr, const std::string& s, double x, double y, double size, bool bold = false) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_move_to(cr, x, y);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.15);
+    cairo_show_text(cr, s.c_str());
+}
+
+bool writeContactSheet(const std::vector<const Sheet*>& sheets, const std::vector<ImageInfo>& images,
+                       const std::vector<SoundInfo>& sounds, const std::string& root, const std::string& path) {
+    const int W = 1560, cellW = 130, cellH = 132, box = 104, cols = W / cellW;
+    // measure
+    int y = 20;
+    for (const Sheet* s : sheets) {
+        int rows = int((s->frames().size() + cols - 1) / cols);
+        y += 36 + rows * cellH;
+    }
+    int imgRows = int((images.size() + 3) / 4);
+    y += 36 + imgRows * 230;
+    y += 36 + int((sounds.size() + 2) / 3) * 22 + 20;
+    Canvas c(W, y);
+    cairo_t* cr = c.cr;
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    y = 20;
+    for (const Sheet* s : sheets) {
+        char head[160];
+        std::snprintf(head, sizeof head, "%s.plist  (%s.png %dx%d, %zu frames)", s->name().c_str(), s->name().c_str(),
+                      s->textureWidth(), s->textureHeight(), s->frames().size());
+        label(cr, head, 10, y + 20, 18, true);
+        y += 36;
+        int i = 0;
+        for (const Frame& f : s->frames()) {
+            double x0 = 10 + (i % cols) * cellW, y0 = y + (i / cols) * cellH;
+            checker(cr, x0, y0, box + 16, box);
+            double k = std::min({double(box) / f.w, double(box) / f.h, 2.0});
+            cairo_save(cr);
+            cairo_translate(cr, x0 + (box + 16 - f.w * k) / 2, y0 + (box - f.h * k) / 2);
+            cairo_scale(cr, k, k);
+            cairo_set_source_surface(cr, f.surface, 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            std::string n = f.name;
+            if (n.size() > 21) n = n.substr(0, 20) + "…";
+            label(cr, n, x0, y0 + box + 12, 9.5);
+            char sz[32];
+            std::snprintf(sz, sizeof sz, "%dx%d", f.w, f.h);
+            label(cr, sz, x0, y0 + box + 23, 8.5);
+            ++i;
+        }
+        y += int((s->frames().size() + cols - 1) / cols) * cellH;
+    }
+    label(cr, "Images", 10, y + 20, 18, true);
+    y += 36;
+    for (size_t i = 0; i < images.size(); ++i) {
+        double x0 = 10 + (i % 4) * 385, y0 = y + (i / 4) * 230;
+        std::string file = root + "/" + images[i].path;
+        SDL_Surface* img = IMG_Load(file.c_str());
+        if (img) {
+            SDL_Surface* conv = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(img);
+            cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, conv->w, conv->h);
+            cairo_surface_flush(cs);
+            unsigned char* dst = cairo_image_surface_get_data(cs);
+            int ds = cairo_image_surface_get_stride(cs);
+            for (int row = 0; row < conv->h; ++row) {
+                const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<unsigned char*>(conv->pixels) + row * conv->pitch);
+                uint32_t* d = reinterpret_cast<uint32_t*>(dst + row * ds);
+                for (int col = 0; col < conv->w; ++col) {
+                    uint32_t p = src[col];
+                    uint32_t a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+                    d[col] = (a << 24) | ((r * a / 255) << 16) | ((g * a / 255) << 8) | (b * a / 255);
+                }
+            }
+            cairo_surface_mark_dirty(cs);
+            checker(cr, x0, y0, 360, 200);
+            double k = std::min(360.0 / conv->w, 200.0 / conv->h);
+            cairo_save(cr);
+            cairo_translate(cr, x0 + (360 - conv->w * k) / 2, y0 + (200 - conv->h * k) / 2);
+            cairo_scale(cr, k, k);
+            cairo_set_source_surface(cr, cs, 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_surface_destroy(cs);
+            SDL_FreeSurface(conv);
+        }
+        char t[200];
+        std::snprintf(t, sizeof t, "%s  %dx%d", images[i].path.c_str(), images[i].w, images[i].h);
+        label(cr, t, x0, y0 + 216, 11);
+    }
+    y += imgRows * 230;
+    label(cr, "Sounds", 10, y + 20, 18, true);
+    y += 36;
+    for (size_t i = 0; i < sounds.size(); ++i) {
+        char t[200];
+        std::snprintf(t, sizeof t, "%s  %.2f s%s", sounds[i].path.c_str(), sounds[i].seconds, sounds[i].loops ? "  (loops)" : "");
+        label(cr, t, 10 + (i % 3) * 515, y + (i / 3) * 22 + 14, 12);
+    }
+    cairo_surface_flush(c.surface);
+    return writePng(c.surface, path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out = "assets", contact;
+    bool sounds = true;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
+            out = argv[++i];
+        else if (!std::strcmp(argv[i], "--contact") && i + 1 < argc)
+            contact = argv[++i];
+        else if (!std::strcmp(argv[i], "--skip-sounds"))
+            sounds = false;
+        else {
+            std::fprintf(stderr, "usage: assetgen [--out DIR] [--contact PNG] [--skip-sounds]\n");
+            return 2;
+        }
+    }
+    IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+    std::vector<Sheet> sheets;
+    sheets.push_back(buildGameUI());
+    sheets.push_back(buildEnvironment());
+    sheets.push_back(buildExplosions());
+    sheets.push_back(buildPlayer());
+    sheets.push_back(buildEnemySheet());
+    sheets.push_back(buildPowerUps());
+    sheets.push_back(buildMenuPlayer());
+    bool ok = true;
+    std::vector<const Sheet*> written;
+    for (Sheet& s : sheets) {
+        if (!s.write(out)) ok = false;
+        std::printf("%-18s %4dx%-4d %zu frames\n", (s.name() + ".plist").c_str(), s.textureWidth(), s.textureHeight(), s.frames().size());
+        written.push_back(&s);
+    }
+    std::vector<ImageInfo> images = writeImages(out);
+    std::vector<SoundInfo> sfx;
+    if (sounds) {
+        sfx = writeSounds(out);
+        for (const SoundInfo& s : sfx)
+            if (!s.ok) ok = false;
+    }
+    if (!contact.empty() && !writeContactSheet(written, images, sfx, out, contact)) ok = false;
+    IMG_Quit();
+    return ok ? 0 : 1;
+}
