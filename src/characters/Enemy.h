@@ -128,22 +128,29 @@ public:
 
     // The tile of a cell, or nullptr when the cell is outside the board (or the list is
     // shorter than the board says).
-    static const Environment* tileAt(const TileList& tiles, int32_t colNo, int32_t rowNo, int32_t column,
-                                     int32_t row);
-    static const Environment* tileAtIndex(const TileList& tiles, int32_t colNo, int32_t rowNo, int64_t index);
+    static Environment* tileAt(const TileList& tiles, int32_t colNo, int32_t rowNo, int32_t column, int32_t row);
+    static Environment* tileAtIndex(const TileList& tiles, int32_t colNo, int32_t rowNo, int64_t index);
 
 private:
     friend struct EnemyProbe;  // tests
 
     // The climbing-out step, each frame while trapped and no longer held.
-    void climbOutOfHole(const TileList& tiles, int32_t colNo, int32_t rowNo, const EnemyList& enemies);
+    void climbOutOfHole(float dt, const TileList& tiles, int32_t colNo, int32_t rowNo, const EnemyList& enemies);
     // Capture by the dug hole the enemy has just landed in.
     void captureInHole(Environment* hole, int32_t index);
     // Snap to the centre of the cell under the centre, along the axis of moveCommand.
     void snapToCell();
     // The enemy's cell as the move step sees it: column and row never below 1.
     void moveCell(int32_t& column, int32_t& row) const;
-    eng::Vec2 cellOrigin(int32_t column, int32_t row) const;
+    static eng::Vec2 cellOrigin(int32_t column, int32_t row);
+    // Whether the enemy's getEnemyRect(moveCommand) meets a cell: collideWithTile inside
+    // the board; a cell outside the board is solid.
+    bool collideWithCell(const TileList& tiles, int32_t colNo, int32_t rowNo, int32_t column, int32_t row) const;
+    // fallDownCollideWithTile by cell, with a cell outside the board solid.
+    bool fallDownCollideWithCell(const TileList& tiles, int32_t colNo, int32_t rowNo, int32_t column,
+                                 int32_t row) const;
+    // Whether another live, free-standing enemy is right under this one's feet.
+    bool standsOnOtherEnemy(const EnemyList& enemies) const;
 
     bool deadStatus = false;
     int32_t orderInArr = -1;
