@@ -141,6 +141,8 @@ public:
     ~Sequence() override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
+    // Driven by an ease: moves on to t of the whole duration.
+    void update(float t) override;
     void stop() override;
     bool isDone() const override;
 
@@ -169,6 +171,7 @@ public:
     ~Repeat() override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
+    void update(float t) override;
     void stop() override;
     bool isDone() const override;
 

@@ -244,6 +244,11 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
+void Sequence::update(float t) {
+    const double ahead = double(t) * double(duration_) - time_;
+    if (ahead > 0.0) step(float(ahead));
+}
+
 bool Sequence::isDone() const { return current_ >= actions_.size(); }
 
 // ---- Spawn ------------------------------------------------------------------------------------
@@ -347,6 +352,11 @@ void Repeat::step(float dt) {
 void Repeat::stop() {
     if (inner_ && done_ < times_) inner_->stop();
     ActionInterval::stop();
+}
+
+void Repeat::update(float t) {
+    const double ahead = double(t) * double(duration_) - time_;
+    if (ahead > 0.0) step(float(ahead));
 }
 
 bool Repeat::isDone() const { return done_ >= times_; }

@@ -307,3 +307,22 @@ TEST_F(ActionsTest, FollowTracksEveryFrameUntilStopped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActionsTest, EaseCanDriveASequence) {
+    int calls = 0;
+    node->runAction(eng::EaseSineOut::create(eng::Sequence::create(
+        {eng::MoveTo::create(0.5f, Vec2(100, 0)), eng::CallFunc::create([&] { ++calls; }),
+         eng::MoveTo::create(0.5f, Vec2(100, 100))})));
+    // Sine-out runs ahead of the clock: half of the sequence is done after a third
+    // of the time (sin(30 degrees) = 0.5); a little later the call has run.
+    frames(22);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 100.f);
+    EXPECT_EQ(calls, 1);
+    frames(40);
+    EXPECT_NEAR(node->getPositionY(), 100.f, 1e-3);
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace

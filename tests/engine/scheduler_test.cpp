@@ -139,7 +139,12 @@ TEST_F(SchedulerTest, DestroyingANodeInsideACallbackIsSafe) {
     auto* victim = eng::Node::create();
     scene->addChild(victim);
     int victimCalls = 0;
-    node->schedule([&](float) { scene->removeChild(victim); }, "killer");
+    node->schedule(
+        [&](float) {
+            scene->removeChild(victim);
+            node->unschedule("killer");
+        },
+        "killer");
     victim->schedule([&](float) { ++victimCalls; }, "victim");
     frames(3);
     EXPECT_EQ(victimCalls, 0);
