@@ -39,9 +39,10 @@ TEST_F(MovementTest, WalkingOffALedgeIsPushedClearOfTheBrickThenFallsStraightAnd
     pad(0.f);
     const int toEdge = until([] { return GameSceneProbe::falling(); });
     ASSERT_GE(toEdge, 0);
-    // The push starts once the centre is 18 or more past the brick's centre (x = 100).
-    EXPECT_GE(pos().x, 118.f - 2.25f);
-    EXPECT_LT(pos().x, 118.f + 2.25f);
+    // The push starts once the centre is 18 or more past the brick's centre (x = 100);
+    // that frame already moves it one step further.
+    EXPECT_GE(pos().x - 2.25f, 118.f);
+    EXPECT_LT(pos().x - 2.25f, 118.f + 2.25f);
     EXPECT_EQ(GameSceneProbe::moveAction(), characterAction::MoveRight);
     EXPECT_TRUE(GameSceneProbe::clampActive());
     EXPECT_EQ(GameSceneProbe::clampLimit(), 140.f) << "left side on the brick's right edge";
