@@ -20,10 +20,7 @@
 #include "services/CallBackNativeAd.h"
 #define DELVER_HAVE_NATIVE_AD 1
 #endif
-#if __has_include("characters/Enemy.h")
 #include "characters/Enemy.h"
-#define DELVER_HAVE_ENEMY 1
-#endif
 
 GameScene* GameScene::instance = nullptr;
 bool GameScene::isPlayGame = false;
@@ -215,16 +212,12 @@ void GameScene::handleUnpauseGame() {
 }
 
 void GameScene::callBackElementPause() {
-#ifdef DELVER_HAVE_ENEMY
     for (Enemy* enemy : enemies) enemy->pause();
-#endif
     for (CoffinTrunk* coffin : activeCoffins) coffin->pause();
 }
 
 void GameScene::callBackElementUnPause() {
-#ifdef DELVER_HAVE_ENEMY
     for (Enemy* enemy : enemies) enemy->resume();
-#endif
     for (CoffinTrunk* coffin : activeCoffins) coffin->resume();
 }
 

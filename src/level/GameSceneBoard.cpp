@@ -13,10 +13,7 @@
 #include "objects/ExitDoor.h"
 #include "objects/MissionGold.h"
 #include "objects/PlayerPowerUp.h"
-#if __has_include("characters/Enemy.h")
 #include "characters/Enemy.h"
-#define DELVER_HAVE_ENEMY 1
-#endif
 
 namespace {
 // Random draws for a spawn cell before the spawn row is searched in order.
@@ -146,7 +143,6 @@ bool GameScene::initMainPlayer() {
 }
 
 bool GameScene::initEnemy() {
-#ifdef DELVER_HAVE_ENEMY
     const int32_t count = levelfile::readInt(levelDocument, "eneqty");
     for (int32_t i = 0; i < count; ++i) {
         auto* enemy = Enemy::create();
@@ -160,7 +156,6 @@ bool GameScene::initEnemy() {
         boardNode->addChild(enemy);
         enemies.push_back(enemy);
     }
-#endif
     return true;
 }
 

@@ -9,10 +9,7 @@
 #include "level/GameScene.h"
 #include "objects/EnvironmentExplosion.h"
 #include "objects/GameUtility.h"
-#if __has_include("characters/Enemy.h")
 #include "characters/Enemy.h"
-#define DELVER_HAVE_ENEMY 1
-#endif
 
 namespace {
 constexpr float kRefillSeconds = 6.f;
@@ -60,11 +57,9 @@ bool GameScene::checkTemporatyEmptyTile(int32_t index) {
     const int32_t aboveRow = index / colNo + 1;
     if (!isInsideBoard(c, aboveRow)) return false;  // solid above: not beside the player
     const int32_t above = c + colNo * aboveRow;
-#ifdef DELVER_HAVE_ENEMY
     for (Enemy* enemy : enemies) {
         if (getCurrentTileInDexAtPos(enemy->getPosition()) == above) return false;
     }
-#endif
     if (elementGrid[size_t(above)].first == ElementKind::Gold) return false;
     const EnvironmentType t = typeAt(c, aboveRow);
     return t == EnvironmentType::Empty || t == EnvironmentType::DugHole;
@@ -96,7 +91,6 @@ void GameScene::recoverTileFromTemporaryEmpty(Environment* tile) {
     if (it != dugHoles.end()) dugHoles.erase(it);
     const eng::Rect rect = tile->getEnvRect();
     if (mainPlayer && rect.containsPoint(mainPlayer->getPosition())) handlePlayerDie();
-#ifdef DELVER_HAVE_ENEMY
     for (Enemy* enemy : enemies) {
         if (enemy->getInCoffin() || enemy->getInBlackHole()) continue;
         if (rect.containsPoint(enemy->getPosition())) {
@@ -104,7 +98,6 @@ void GameScene::recoverTileFromTemporaryEmpty(Environment* tile) {
             eng::Audio::getInstance()->playEffect("Audio/enemy_die.wav", false, 1.f, 0.f, 1.f);
         }
     }
-#endif
 }
 
 void GameScene::callbackDrill() {

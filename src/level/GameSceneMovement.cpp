@@ -11,10 +11,7 @@
 #include "characters/MainPlayer.h"
 #include "engine/Engine.h"
 #include "level/GameScene.h"
-#if __has_include("characters/Enemy.h")
 #include "characters/Enemy.h"
-#define DELVER_HAVE_ENEMY 1
-#endif
 
 namespace {
 
@@ -197,7 +194,6 @@ bool GameScene::checkFallDownCondition() {
         if (fall && action == characterAction::Fall && p.y - kHalf <= 0.f) fall = false;
     }
 
-#ifdef DELVER_HAVE_ENEMY
     // An enemy held in a hole carries the player standing on it.
     const eng::Rect fallRect = mainPlayer->getMainPlayerRect(characterAction::Fall);
     for (Enemy* enemy : enemies) {
@@ -206,7 +202,6 @@ bool GameScene::checkFallDownCondition() {
             fall = false;
         }
     }
-#endif
 
     if (!fall) {
         hangDrop = false;
@@ -408,7 +403,6 @@ bool GameScene::checkMoveDown(int32_t index) {
         }
         return true;
     }
-#ifdef DELVER_HAVE_ENEMY
     if (e >= 0) {
         const float ex = enemies[size_t(e)]->getPositionX();
         if (std::fabs(p.x - ex) < kLineUp) {
@@ -425,7 +419,6 @@ bool GameScene::checkMoveDown(int32_t index) {
         }
         return true;
     }
-#endif
     const float cx = kCell * float(c) + kHalf;
     if (p.x > cx) {
         moveAction = characterAction::MoveLeft;
@@ -442,7 +435,6 @@ bool GameScene::checkMoveDown(int32_t index) {
 }
 
 int32_t GameScene::isCollideEneWhenDown() {
-#ifdef DELVER_HAVE_ENEMY
     const eng::Rect mine = mainPlayer->getMainPlayerRect(characterAction::MoveDown);
     const float y = mainPlayer->getPositionY();
     for (size_t k = 0; k < enemies.size(); ++k) {
@@ -452,7 +444,6 @@ int32_t GameScene::isCollideEneWhenDown() {
             return int32_t(k);
         }
     }
-#endif
     return -1;
 }
 

@@ -7,10 +7,7 @@
 #include "level/GameScene.h"
 #include "objects/CoffinTrunk.h"
 #include "objects/ExitDoor.h"
-#if __has_include("characters/Enemy.h")
 #include "characters/Enemy.h"
-#define DELVER_HAVE_ENEMY 1
-#endif
 
 namespace {
 
@@ -56,7 +53,6 @@ void writePlayer(Writer& w, const GameScene& level) {
 void writeEnemies(Writer& w, const GameScene& level) {
     w.Key("enemies");
     w.StartArray();
-#ifdef DELVER_HAVE_ENEMY
     for (const Enemy* e : level.getEnemies()) {
         w.StartObject();
         w.Key("x");
@@ -83,9 +79,6 @@ void writeEnemies(Writer& w, const GameScene& level) {
         w.Int(static_cast<int>(e->getCurrentMove()));
         w.EndObject();
     }
-#else
-    (void)level;
-#endif
     w.EndArray();
 }
 

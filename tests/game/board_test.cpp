@@ -7,6 +7,7 @@
 
 #include "app/SaveKeys.h"
 #include "game/LevelProbe.h"
+#include "objects/ExitDoor.h"
 
 namespace {
 
