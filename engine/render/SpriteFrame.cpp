@@ -183,8 +183,9 @@ struct SpriteFrameCache::Impl {
             ParsedFrame pf;
             if (!name || !*name || !isDict(d) || !parseFrame(d, pf) || !fitsTexture(pf, texture)) {
                 allGood = false;
-                logOnce("sheet-entry:" + source + ":" + (name ? name : ""), "sprite sheet %s: bad frame entry '%s'",
-                        source.c_str(), name ? name : "");
+                // One line per sheet, naming the first bad entry.
+                logOnce("sheet-entry:" + source, "sprite sheet %s: bad frame entry '%s'", source.c_str(),
+                        name ? name : "");
                 continue;
             }
             put(name, SpriteFrame::create(texture, pf.rect, pf.rotated, pf.offset, pf.source));
