@@ -130,6 +130,8 @@ bool MessageBridge::hasSelector(const std::string& name) const {
 }
 
 bool MessageBridge::deliverReply(const std::string& envelopeJson) {
+    // The reader treats a NUL byte as the end of the text; JSON never holds a raw one.
+    if (envelopeJson.find('\0') != std::string::npos) return false;
     rapidjson::Document doc;
     doc.Parse(envelopeJson.data(), envelopeJson.size());
     if (doc.HasParseError() || !doc.IsObject()) return false;
@@ -148,6 +150,7 @@ bool MessageBridge::deliverReply(const std::string& name, const std::string& par
     rapidjson::Document params;
     const bool absent = paramsJson.find_first_not_of(" \t\r\n") == std::string::npos;
     if (!absent) {
+        if (paramsJson.find('\0') != std::string::npos) return false;
         params.Parse(paramsJson.data(), paramsJson.size());
         if (params.HasParseError()) return false;
     }

@@ -78,6 +78,8 @@ void Settings::destroyInstance() {
 
 bool Settings::parse(const std::string& text, std::map<std::string, int32_t>& out) {
     out.clear();
+    // The reader treats a NUL byte as the end of the text; JSON never holds a raw one.
+    if (text.find('\0') != std::string::npos) return false;
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) return false;
