@@ -5,10 +5,7 @@
 #include <cmath>
 
 #include "board/Environment.h"
-#if __has_include("characters/Enemy.h")
 #include "characters/Enemy.h"
-#define DELVER_RULES_HAVE_ENEMY 1
-#endif
 #include "characters/MainPlayer.h"
 #include "controls/MButton.h"
 #include "engine/audio/Audio.h"
@@ -44,7 +41,6 @@ int32_t cellIndexInBoard(const GameScene& scene, const eng::Vec2& p) {
 
 }  // namespace
 
-#ifdef DELVER_RULES_HAVE_ENEMY
 void GameScene::enemyMove(float dt) {
     if (!mainPlayer) return;
     // The enemy only reads the board and the enemy list, and nothing changes them during
@@ -102,13 +98,6 @@ void GameScene::checkEnemyGetInBlackHole(Enemy* enemy) {
     BlackHole* hole = blackHoles[static_cast<std::size_t>(cell.second)];
     if (hole->getBlackHoleRect().containsPoint(p)) enemy->setInBlackHole(hole->getPosition(), hole->getOutPos());
 }
-#else
-// Until the enemy class exists a level has no enemies: nothing to move or check.
-void GameScene::enemyMove(float) {}
-void GameScene::checkEnemyCollideCoffin(Enemy*) {}
-void GameScene::checkEnemyCollidePlayer(Enemy*) {}
-void GameScene::checkEnemyGetInBlackHole(Enemy*) {}
-#endif
 
 void GameScene::checkActiveCoffinExplode() {
     std::size_t kept = 0;
@@ -120,10 +109,8 @@ void GameScene::checkActiveCoffinExplode() {
         }
         coffin->explodeCoffin();
         playOnce(kSoundCoffinExplode);
-#ifdef DELVER_RULES_HAVE_ENEMY
         const int32_t order = coffin->getEneOrderInArr();
         if (order >= 0 && static_cast<std::size_t>(order) < enemies.size()) enemies[static_cast<std::size_t>(order)]->eneDie();
-#endif
     }
     activeCoffins.resize(kept);
 }

@@ -21,10 +21,7 @@
 #include "objects/MissionGold.h"
 #include "objects/PlayerPowerUp.h"
 #include "support/GameHarness.h"
-#if __has_include("characters/Enemy.h")
 #include "characters/Enemy.h"
-#define RULES_TEST_ENEMIES 1
-#endif
 
 namespace {
 
@@ -338,7 +335,6 @@ TEST(RulesBlackHole, HoleCarriesAgainAfterAJourney) {
     EXPECT_EQ(l.played("Audio/in_black_hole.wav"), 2);
 }
 
-#ifdef RULES_TEST_ENEMIES
 // ---- enemies -------------------------------------------------------------------------------
 
 // rules_enemies.json: three enemies in the spawn row (row 3), the player sealed in row 1
@@ -632,6 +628,5 @@ TEST(RulesEnemyRespawn, DeadEnemyComesBackInTheSpawnRow) {
     l.h.step(int(1.6f * 60.f) + 3);
     EXPECT_FALSE(e->getDeadStatus());
 }
-#endif  // RULES_TEST_ENEMIES
 
 }  // namespace
