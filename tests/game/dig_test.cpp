@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/SaveKeys.h"
+#include "characters/Enemy.h"
 #include "controls/MButton.h"
 #include "game/LevelProbe.h"
 
@@ -259,5 +260,80 @@ INSTANTIATE_TEST_SUITE_P(Dig, DrillRefusalTest,
                          ::testing::Values(DrillRefusal{"FromRowOne", 1, 140.f},   // stone floor below
                                            DrillRefusal{"BrickBelow", 2, 60.f}),  // cell (1, 2) over a brick
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// ---- enemies and dug holes ----------------------------------------------------------------------
+
+namespace {
+
+class DigEnemyTest : public LevelTest {
+protected:
+    void SetUp() override { start(digBoard(), 3, 2, 1); }
+    Enemy* enemy() const { return scene->getEnemies().at(0); }
+    // Runs frames until the enemy is held at the bottom of the hole (4, 1).
+    bool heldInHole() {
+        return until([&] { return enemy()->getTemporaryDisableMove(); }, 120) >= 0 &&
+               enemy()->getPosition() == eng::Vec2(180.f, 60.f);
+    }
+};
+
+struct EnemyPlace {
+    const char* name;
+    float x, y;
+    bool digs;
+};
+
+class DigBesideEnemyTest : public LevelTest, public ::testing::WithParamInterface<EnemyPlace> {};
+
+TEST_P(DigBesideEnemyTest, AnEnemyCentredBesideThePlayerBlocksTheDig) {
+    start(digBoard(), 3, 2, 1);
+    scene->getEnemies().at(0)->setPosition(GetParam().x, GetParam().y);
+    scene->rightDig();
+    EXPECT_EQ(kind(4, 1) == EnvironmentType::DugHole, GetParam().digs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dig, DigBesideEnemyTest,
+                         ::testing::Values(EnemyPlace{"InTheCellAbove", 180.f, 100.f, false},
+                                           EnemyPlace{"AtThatCellsCorner", 160.f, 80.f, false},
+                                           EnemyPlace{"OneCellFurther", 220.f, 100.f, true},
+                                           EnemyPlace{"InTheSpawnRow", 180.f, 140.f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DigTest, ARefillKillsTheEnemyHeldInTheHole) {
+    // A long room: the enemy starts far right and walks into the hole late enough that
+    // its 3 s hold outlasts the refill.
+    start({"7 7 7 7 7 7 7 7 7 7 7 7 7 7",
+           "7 0 0 0 0 0 0 0 0 0 0 0 0 7",
+           "7 0 0 0 0 0 0 0 0 0 0 0 0 7",
+           "7 2 2 2 2 2 2 2 2 2 2 2 2 7",
+           "7 7 7 7 7 7 7 7 7 7 7 7 7 7"},
+          3, 2, 1);
+    Enemy* enemy = scene->getEnemies().at(0);
+    enemy->setPosition(500.f, 100.f);
+    scene->rightDig();
+    const int caught = until([&] { return enemy->getTemporaryDisableMove(); }, 360);
+    ASSERT_GE(caught, 0);
+    ASSERT_GE(caught, 3 * 60) << "caught too early for the refill to find it";
+    EXPECT_EQ(enemy->getPosition(), eng::Vec2(180.f, 60.f));
+    h.audio().takePlayedEffects();
+    seconds(6.2f - float(caught) / 60.f);
+    EXPECT_EQ(kind(4, 1), EnvironmentType::Brick1);
+    EXPECT_TRUE(enemy->getDeadStatus());
+    EXPECT_TRUE(played(h.audio().takePlayedEffects(), "Audio/enemy_die.wav"));
+    EXPECT_FALSE(player->getDeadStatus());
+}
+
+TEST_F(DigEnemyTest, AnEnemyHeldInAHoleIsGroundForThePlayer) {
+    scene->rightDig();
+    seconds(0.4f);
+    enemy()->setPosition(180.f, 100.f);
+    ASSERT_TRUE(heldInHole());
+    place(180.f, 100.f);
+    frames(30);
+    EXPECT_EQ(pos(), eng::Vec2(180.f, 100.f)) << "stands on the enemy's head";
+    EXPECT_FALSE(GameSceneProbe::falling());
+    EXPECT_EQ(scene->isCollideEneWhenDown(), 0);
+}
 
 }  // namespace
