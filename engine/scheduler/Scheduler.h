@@ -19,7 +19,8 @@ public:
     // then starts accumulating again from 0. `repeat` extra calls after the first
     // (REPEAT_FOREVER: no limit). With a delay > 0 the first call comes `delay` seconds
     // after scheduling (instead of `interval`), the later ones every `interval`.
-    // Scheduling an existing (target, key) again updates its interval.
+    // Scheduling an existing (target, key) again keeps its callback and accumulated time
+    // and takes the new interval, repeat count and delay (also from inside its own call).
     void schedule(const Callback& cb, void* target, float interval, unsigned repeat, float delay, bool paused,
                   const std::string& key);
     void unschedule(const std::string& key, void* target);
