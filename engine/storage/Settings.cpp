@@ -88,6 +88,9 @@ bool Settings::parse(const std::string& text, std::map<std::string, int32_t>& ou
         if (!it->value.IsInt()) return false;   // IsInt: an integer that fits 32 bits
         // "1.0" and "1e2" are doubles in the document, so IsInt already refuses them.
         std::string key(it->name.GetString(), it->name.GetStringLength());
+        // An escaped lone surrogate ("\udc00") decodes to bytes that are not UTF-8;
+        // such a key could never be written back.
+        if (!utf8::isValid(key)) return false;
         if (!values.emplace(std::move(key), int32_t(it->value.GetInt())).second) return false;
     }
     out = std::move(values);

@@ -103,6 +103,9 @@ TEST_F(SettingsTest, ParseRejectsAnythingMalformed) {
         R"({"a":01})",
         "{\"a\":1 /* c */}",
         std::string("{\"\xff\":1}"),
+        R"({"\udddd":0})",
+        R"({"\ud800":0})",
+        R"({"a\ud800\u0041":0})",
         std::string("{\"a\":1}\0", 8),
     };
     for (const auto& text : cases) {
