@@ -23,6 +23,8 @@
 #include "board/Environment.h"
 #include "characters/MainPlayer.h"
 #include "engine/Engine.h"
+#include "engine/app/Host.h"
+#include "engine/app/Host.h"
 #include "level/GameScene.h"
 
 // ---- allocation counter ---------------------------------------------------------------------
@@ -170,6 +172,30 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["holes_open"] = double(GameScene::instance->getDugHoles().size());
 }
 BENCHMARK(BM_LevelFrame)->Args({28, 16})->Args({60, 40})->Unit(benchmark::kMicrosecond);
+
+// The same frames without input and drawing: only the actions and the scheduled
+// callbacks (the level's frame step, the refill timers) run.
+void BM_LevelLogic(benchmark::State& state) {
+    BenchGame game(int(state.range(0)), int(state.range(1)));
+    if (!game.ok()) {
+        state.SkipWithError("the level did not start");
+        return;
+    }
+    for (int i = 0; i < 900; ++i) {
+        game.drive();
+        game.step();
+    }
+    auto* director = eng::Director::getInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.drive();
+        state.ResumeTiming();
+        director->getActionManager()->update(1.f / 60.f);
+        director->getScheduler()->update(1.f / 60.f);
+    }
+    state.counters["holes_open"] = double(GameScene::instance->getDugHoles().size());
+}
+BENCHMARK(BM_LevelLogic)->Args({28, 16})->Args({60, 40})->Unit(benchmark::kMicrosecond);
 
 void BM_LevelBuild(benchmark::State& state) {
     const int cols = int(state.range(0)), rows = int(state.range(1));
