@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -180,9 +181,9 @@ public:
         if (!director->getView()) director->setView(eng::View::createWithRect("Delver", eng::Rect(0, 0, 800, 480)));
         director->getView()->setDesignResolutionSize(800, 480, eng::ResolutionPolicy::ExactFit);
         director->setAnimationInterval(1.0 / 60.0);
-        eng::Scene* scene = eng::Scene::create();
-        scene->addChild(eng::LayerColor::create(eng::Color4B(20, 20, 60, 255)));
-        director->runWithScene(scene);
+        // An empty scene: the first frame is a clear and a present, as in the bare run
+        // (what a frame of content costs is measured above).
+        director->runWithScene(eng::Scene::create());
         return true;
     }
     void applicationDidEnterBackground() override {}
@@ -226,7 +227,7 @@ void BM_StartupToFirstFrame_BareSdl(benchmark::State& state) {
                                          SDL_WINDOW_RESIZABLE);
         SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
-        SDL_SetRenderDrawColor(r, 20, 20, 60, 255);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         SDL_RenderPresent(r);
         state.PauseTiming();
@@ -237,6 +238,28 @@ void BM_StartupToFirstFrame_BareSdl(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartupToFirstFrame_BareSdl)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The bare run plus the sound device the engine also opens before its first frame.
+void BM_StartupToFirstFrame_BareSdlWithAudio(benchmark::State& state) {
+    for (auto _ : state) {
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+        SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 480,
+                                         SDL_WINDOW_RESIZABLE);
+        SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+        Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+        state.PauseTiming();
+        Mix_CloseAudio();
+        SDL_DestroyRenderer(r);
+        SDL_DestroyWindow(w);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_VIDEO);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartupToFirstFrame_BareSdlWithAudio)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // ---- (3) heap allocations per frame in a steady scene ---------------------------------------------
 

@@ -105,6 +105,7 @@ struct Host::Impl {
     bool sdlStarted = false;
     bool backgrounded = false;
     bool mouseDown = false;
+    bool padsStarted = false;
     SDL_Window* window = nullptr;
     std::unique_ptr<Renderer> renderer;
     std::vector<SDL_GameController*> pads;
@@ -227,7 +228,6 @@ bool Host::start(Application* app) {
                          SDL_GetError());
             return false;
         }
-        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: keys and touches still work
         const SurfaceAttributes& a = View::getSurfaceAttributes();
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
@@ -257,7 +257,6 @@ bool Host::start(Application* app) {
         impl_->renderer = std::move(sdlRenderer);
         setViewBackend(ViewBackend{impl_->window});
         Audio::setInstance(openAudio());
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) impl_->openPad(i);
     }
     Director* director = Director::getInstance();
     director->setRenderer(impl_->renderer.get());
@@ -275,6 +274,13 @@ void Host::step() {
     if (!impl_->started) return;
     Director* director = Director::getInstance();
     EventDispatcher* dispatcher = director->getEventDispatcher();
+
+    // Gamepads are optional and slow to look for: they start once the first frame is
+    // on screen. Pads already plugged in then arrive as "device added" events.
+    if (!options_.headless && !impl_->padsStarted && impl_->frames > 0) {
+        impl_->padsStarted = true;
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
 
     // 1. Platform events (windowed), then every queued input in arrival order.
     if (!options_.headless) {
@@ -383,6 +389,7 @@ void Host::step() {
     impl_->lastCounter = now;
     director->mainLoop(dt);
     ++impl_->frames;
+
 }
 
 int Host::runUntilQuit() {
