@@ -10,16 +10,8 @@
 #include "engine/Engine.h"
 #include "objects/CoffinTrunk.h"
 #include "objects/GameUtility.h"
-// The popups and the native services come from their own engineers' files; until they
-// exist the pause opens no popup and the advert requests go straight through the bridge.
-#if __has_include("menus/PopupGame.h")
 #include "menus/PopupGame.h"
-#define DELVER_HAVE_POPUP 1
-#endif
-#if __has_include("services/CallBackNativeAd.h")
 #include "services/CallBackNativeAd.h"
-#define DELVER_HAVE_NATIVE_AD 1
-#endif
 #include "characters/Enemy.h"
 
 GameScene* GameScene::instance = nullptr;
@@ -139,13 +131,8 @@ bool GameScene::initScene() {
     initGameLabel();
 
     eng::Audio::getInstance()->playBackgroundMusic(kMainMusic, true);
-#ifdef DELVER_HAVE_NATIVE_AD
     CallBackNativeAd::getInstance()->loadAdFullScreen();
     CallBackNativeAd::getInstance()->hideAdBanner();
-#else
-    eng::MessageBridge::getInstance()->send("loadAdFullScreen");
-    eng::MessageBridge::getInstance()->send("hideAdBanner");
-#endif
     levelBuilt = true;
     return true;
 }
@@ -189,13 +176,11 @@ void GameScene::handlePauseGame() {
     if (gamePaused) return;
     gamePaused = true;
     pause();  // the frame step, refill timers and timed corrections all run on the layer
-#ifdef DELVER_HAVE_POPUP
     auto* popup = PopupGame::create(typePopupGame::PauseGame);
     if (popup) {
         popup->setPosition(0, 0);
         addChild(popup);
     }
-#endif
     auto* audio = eng::Audio::getInstance();
     audio->pauseAllEffects();
     audio->pauseBackgroundMusic();

@@ -103,11 +103,7 @@ TEST_F(LevelSceneTest, PauseFreezesTheLayerAndEnemiesButNotThePlayerOrTheCamera)
     scene->handlePauseGame();
     int popups = 0;
     for (eng::Node* child : scene->getChildren()) popups += child->getTag() == 6000 ? 1 : 0;
-#if __has_include("menus/PopupGame.h")
     EXPECT_EQ(popups, 1) << "pressing pause twice opens one popup";
-#else
-    EXPECT_LE(popups, 1);
-#endif
 
     const eng::Vec2 before = pos();
     pad(0.f);
