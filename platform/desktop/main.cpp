@@ -1,5 +1,3 @@
-// Built once the desktop platform layer and the services exist.
-#if __has_include("desktop/DesktopPlatform.h") && __has_include("services/DownloadLinkImageGame.h") && __has_include("desktop/DesktopInput.h")
 // The desktop program: the game in a window, or headless under a script.
 #include <cstdio>
 #include <ctime>
@@ -141,6 +139,3 @@ int main(int argc, char** argv) {
     app::releaseApplication();
     return status;
 }
-#else
-int main() { return 1; }
-#endif
