@@ -326,7 +326,6 @@ TEST_F(DigTest, ARefillKillsTheEnemyHeldInTheHole) {
 
 TEST_F(DigEnemyTest, AnEnemyHeldInAHoleIsGroundForThePlayer) {
     scene->rightDig();
-    seconds(0.4f);
     enemy()->setPosition(180.f, 100.f);
     ASSERT_TRUE(heldInHole());
     place(180.f, 100.f);
@@ -334,6 +333,20 @@ TEST_F(DigEnemyTest, AnEnemyHeldInAHoleIsGroundForThePlayer) {
     EXPECT_EQ(pos(), eng::Vec2(180.f, 100.f)) << "stands on the enemy's head";
     EXPECT_FALSE(GameSceneProbe::falling());
     EXPECT_EQ(scene->isCollideEneWhenDown(), 0);
+}
+
+TEST_F(DigEnemyTest, PressingDownBesideAHeldEnemyStepsAsideUntil40UnitsFromIt) {
+    scene->rightDig();
+    scene->setTileEmptyTemporary(tile(5, 1));  // open space right of the enemy's hole
+    enemy()->setPosition(180.f, 100.f);
+    ASSERT_TRUE(heldInHole());
+    place(190.f, 100.f);
+    pad(-90.f);
+    ASSERT_GE(until([&] { return pos().y < 100.f; }, 60), 0);
+    // It walks towards x = 220 (40 right of the enemy's centre) and drops as soon as its
+    // feet no longer touch the enemy, within the last step.
+    EXPECT_GT(pos().x, 219.f);
+    EXPECT_LE(pos().x, 220.f);
 }
 
 }  // namespace
