@@ -293,10 +293,6 @@ private:
     std::vector<Environment*> dugHoles;       // digging order
     std::vector<CoffinTrunk*> placedCoffins;
     std::vector<CoffinTrunk*> activeCoffins;
-    // Reused buffers for the per-frame copies handed to each enemy's step, so a steady
-    // frame allocates nothing.
-    std::vector<Environment*> enemyTilesCopy;
-    std::vector<Enemy*> enemyListCopy;
 
     float joystickAngle = 0.f;
     characterAction requestedDirection = characterAction::Idle;
