@@ -13,7 +13,7 @@ packages=(
 )
 # Only the asset generator needs these; `make assets` asks for them.
 if [ "${DELVER_ASSET_TOOLS:-0}" = 1 ]; then
-  packages+=(libcairo2-dev lame sox)
+  packages+=(libcairo2-dev lame)
 fi
 
 missing=()

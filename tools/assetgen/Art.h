@@ -24,6 +24,8 @@ struct HeroPose {
     bool groundFeet = true;       // move the hip so the lowest foot stands on y = 78
     int tool = 0;                 // 0 none, 1 shovel in the front hand, 2 drill held below
     double toolPhase = 0;
+    double armScale = 1;          // stretches the arms (hanging from a bar)
+    double backArmScale = 1;      // the far arm alone (waving behind the head)
     double outline = 2.2;
 };
 void drawHero(cairo_t* cr, HeroPose p);
@@ -35,6 +37,7 @@ struct EnemyPose {
     double legBack = 0, legFront = 0;
     double liftBack = 0, liftFront = 0;     // foot lift in px
     double armLen = 13;
+    double frontSide = 15;  // where the front arm leaves the body
     int mouth = 0;                // 0 toothy grin, 1 open roar
     bool backView = false;
     bool groundFeet = true;

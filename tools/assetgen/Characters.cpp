@@ -19,7 +19,8 @@ P rot(P origin, double angle, double lx, double ly) {
     return P{origin.x + lx * c - ly * s, origin.y + lx * s + ly * c};
 }
 
-constexpr double kThigh = 10.5, kShin = 10, kUpperArm = 8.5, kForearm = 8;
+constexpr double kThigh = 9, kShin = 9, kUpperArm = 8, kForearm = 7.5;
+constexpr double kHeadR = 15;
 constexpr RGB kShirt = hex(0xf26b3a);
 constexpr RGB kHair = hex(0x7a4a26);
 constexpr RGB kBone = hex(0xf6e6c4);
@@ -32,36 +33,36 @@ void heroLeg(cairo_t* cr, P hip, double a, double knee, double ow, bool back) {
     cairo_line_to(cr, k.x, k.y);
     cairo_line_to(cr, f.x, f.y);
     color(cr, pal::ink);
-    cairo_set_line_width(cr, 7.5 + 2 * ow);
+    cairo_set_line_width(cr, 9 + 2 * ow);
     cairo_stroke_preserve(cr);
     color(cr, c);
-    cairo_set_line_width(cr, 7.5);
+    cairo_set_line_width(cr, 9);
     cairo_stroke(cr);
     // boot: points forward along the foot, which stays roughly level
     double footAngle = (a - knee) * 0.35;
     cairo_save(cr);
     cairo_translate(cr, f.x + 1.5, f.y + 1.6);
     cairo_rotate(cr, footAngle);
-    roundRect(cr, -4.5, -3.2, 10.5, 6.2, 3);
+    roundRect(cr, -5, -3.4, 12, 6.8, 3.2);
     fillInk(cr, back ? darker(pal::boot, 0.15) : pal::boot, ow);
     cairo_restore(cr);
 }
 
-void heroArm(cairo_t* cr, P sh, double a, double elbow, double ow, bool back, P* handOut = nullptr) {
-    P e = along(sh, a, kUpperArm);
-    P h = along(e, a + elbow, kForearm);
+void heroArm(cairo_t* cr, P sh, double a, double elbow, double ow, bool back, P* handOut = nullptr, double k = 1) {
+    P e = along(sh, a, kUpperArm * k);
+    P h = along(e, a + elbow, kForearm * k);
     RGB c = back ? darker(kShirt, 0.18) : kShirt;
     cairo_move_to(cr, sh.x, sh.y);
     cairo_line_to(cr, e.x, e.y);
     cairo_line_to(cr, h.x, h.y);
     color(cr, pal::ink);
-    cairo_set_line_width(cr, 6 + 2 * ow);
+    cairo_set_line_width(cr, 7 + 2 * ow);
     cairo_stroke_preserve(cr);
     color(cr, c);
-    cairo_set_line_width(cr, 6);
+    cairo_set_line_width(cr, 7);
     cairo_stroke(cr);
     cairo_new_path(cr);
-    cairo_arc(cr, h.x, h.y, 3.7, 0, 2 * kPi);
+    cairo_arc(cr, h.x, h.y, 4.3, 0, 2 * kPi);
     fillInk(cr, back ? pal::skinDark : pal::skin, ow);
     if (handOut) *handOut = h;
 }
@@ -85,132 +86,141 @@ void heroScarf(cairo_t* cr, P neck, double lean, const HeroPose& p) {
 
 void heroHead(cairo_t* cr, P hc, const HeroPose& p) {
     double ow = p.outline;
+    const double R = kHeadR;
     if (!p.backView) {
         // hair tuft at the back
         cairo_new_path(cr);
-        cairo_arc(cr, hc.x - 9, hc.y + 1, 5, 0, 2 * kPi);
+        cairo_arc(cr, hc.x - 11, hc.y + 2, 5.5, 0, 2 * kPi);
         fillInk(cr, kHair, ow);
     }
-    // face
     cairo_new_path(cr);
-    cairo_arc(cr, hc.x, hc.y, 12.5, 0, 2 * kPi);
+    cairo_arc(cr, hc.x, hc.y, R, 0, 2 * kPi);
     fillInk(cr, pal::skin, ow);
     if (p.backView) {
         // hair covering the back of the head, ears at both sides
         cairo_save(cr);
-        cairo_arc(cr, hc.x, hc.y, 12.5 - ow / 2, 0, 2 * kPi);
+        cairo_arc(cr, hc.x, hc.y, R - ow / 2, 0, 2 * kPi);
         cairo_clip(cr);
-        cairo_rectangle(cr, hc.x - 14, hc.y - 14, 28, 24);
+        cairo_rectangle(cr, hc.x - R, hc.y - R, 2 * R, R + 10);
         color(cr, kHair);
         cairo_fill(cr);
         cairo_restore(cr);
         cairo_new_path(cr);
-        cairo_arc(cr, hc.x, hc.y, 12.5, 0, 2 * kPi);
+        cairo_arc(cr, hc.x, hc.y, R, 0, 2 * kPi);
         color(cr, pal::ink);
         cairo_set_line_width(cr, ow);
         cairo_stroke(cr);
         for (int s = -1; s <= 1; s += 2) {
             cairo_new_path(cr);
-            cairo_arc(cr, hc.x + s * 12.5, hc.y + 2, 3.2, 0, 2 * kPi);
+            cairo_arc(cr, hc.x + s * R, hc.y + 3, 3.4, 0, 2 * kPi);
             fillInk(cr, pal::skinDark, ow * 0.8);
         }
     } else {
         // ear
         cairo_new_path(cr);
-        cairo_arc(cr, hc.x - 4, hc.y + 2, 3.3, 0, 2 * kPi);
-        fillInk(cr, pal::skinDark, ow * 0.8);
+        cairo_arc(cr, hc.x - 8, hc.y + 4.5, 2.8, 0, 2 * kPi);
+        fillInk(cr, pal::skinDark, ow * 0.7);
         // nose
         cairo_new_path(cr);
-        cairo_arc(cr, hc.x + 12, hc.y + 3, 3, 0, 2 * kPi);
+        cairo_arc(cr, hc.x + 14.2, hc.y + 5, 3.3, 0, 2 * kPi);
         fillInk(cr, hex(0xf4a987), ow * 0.8);
         // blush
         cairo_new_path(cr);
-        cairo_arc(cr, hc.x + 3, hc.y + 6, 2.6, 0, 2 * kPi);
-        color(cr, hex(0xff7a8a), 0.45);
+        cairo_arc(cr, hc.x + 4.5, hc.y + 8.5, 2.8, 0, 2 * kPi);
+        color(cr, hex(0xff7a8a), 0.5);
         cairo_fill(cr);
-        // eyes (three-quarter view: the far eye is smaller)
+        // eyes: solid dark ovals with a shine; the far eye sits a little smaller
         struct E {
             double x, y, rx, ry;
-        } eyes[2] = {{hc.x + 0.5, hc.y, 2.6, 3.6}, {hc.x + 7, hc.y - 0.3, 3.1, 4.1}};
+        } eyes[2] = {{hc.x + 3, hc.y + 2, 1.9, 2.9}, {hc.x + 9.5, hc.y + 2, 2.2, 3.2}};
         for (const E& e : eyes) {
             cairo_save(cr);
             cairo_new_path(cr);
             if (p.eyes == 1) {
-                cairo_move_to(cr, e.x - e.rx, e.y + 0.5);
-                cairo_curve_to(cr, e.x - e.rx * 0.3, e.y + 2, e.x + e.rx * 0.3, e.y + 2, e.x + e.rx, e.y + 0.5);
+                cairo_move_to(cr, e.x - e.rx - 0.5, e.y + 0.5);
+                cairo_curve_to(cr, e.x - e.rx * 0.3, e.y + 2, e.x + e.rx * 0.3, e.y + 2, e.x + e.rx + 0.5, e.y + 0.5);
                 color(cr, pal::ink);
-                cairo_set_line_width(cr, 1.6);
+                cairo_set_line_width(cr, 1.7);
                 cairo_stroke(cr);
             } else if (p.eyes == 2) {
-                cairo_move_to(cr, e.x - 2.5, e.y - 2.5);
-                cairo_line_to(cr, e.x + 2.5, e.y + 2.5);
-                cairo_move_to(cr, e.x + 2.5, e.y - 2.5);
-                cairo_line_to(cr, e.x - 2.5, e.y + 2.5);
+                cairo_move_to(cr, e.x - 2.3, e.y - 2.3);
+                cairo_line_to(cr, e.x + 2.3, e.y + 2.3);
+                cairo_move_to(cr, e.x + 2.3, e.y - 2.3);
+                cairo_line_to(cr, e.x - 2.3, e.y + 2.3);
                 color(cr, pal::ink);
                 cairo_set_line_width(cr, 1.8);
                 cairo_stroke(cr);
             } else {
-                double grow = p.eyes == 3 ? 1.25 : 1.0;
+                double grow = p.eyes == 3 ? 1.3 : 1.0;
+                if (p.eyes == 3) {
+                    cairo_save(cr);
+                    cairo_translate(cr, e.x, e.y);
+                    cairo_scale(cr, e.rx * 1.9, e.ry * 1.6);
+                    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+                    cairo_restore(cr);
+                    fillInk(cr, pal::white, 1.0);
+                }
+                cairo_save(cr);
                 cairo_translate(cr, e.x, e.y);
-                cairo_scale(cr, e.rx * grow, e.ry * grow);
+                cairo_scale(cr, e.rx * grow * (p.eyes == 3 ? 0.7 : 1), e.ry * grow * (p.eyes == 3 ? 0.7 : 1));
                 cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
                 cairo_restore(cr);
-                cairo_save(cr);
-                color(cr, pal::white);
-                cairo_fill_preserve(cr);
-                color(cr, pal::ink);
-                cairo_set_line_width(cr, 1.1);
-                cairo_stroke(cr);
-                double pr = p.eyes == 3 ? 1.4 : 1.9;
-                cairo_arc(cr, e.x + 1.0, e.y + 0.4, pr, 0, 2 * kPi);
                 color(cr, pal::ink);
                 cairo_fill(cr);
-                cairo_arc(cr, e.x + 1.5, e.y - 0.5, 0.7, 0, 2 * kPi);
+                cairo_arc(cr, e.x + 0.6, e.y - 1.0, 0.9, 0, 2 * kPi);
                 color(cr, pal::white);
                 cairo_fill(cr);
             }
             cairo_restore(cr);
         }
+        // brows
+        cairo_move_to(cr, hc.x + 1.5, hc.y - 2.8);
+        cairo_line_to(cr, hc.x + 4.5, hc.y - 3.2);
+        cairo_move_to(cr, hc.x + 8, hc.y - 3.2);
+        cairo_line_to(cr, hc.x + 11, hc.y - 2.8);
+        color(cr, kHair);
+        cairo_set_line_width(cr, 1.4);
+        cairo_stroke(cr);
         // mouth
         cairo_new_path(cr);
-        double mx = hc.x + 6.5, my = hc.y + 7.5;
+        double mx = hc.x + 8, my = hc.y + 9.5;
         switch (p.mouth) {
             case 1:
                 cairo_save(cr);
                 cairo_translate(cr, mx, my);
-                cairo_scale(cr, 2.2, 2.8);
+                cairo_scale(cr, 2.3, 2.9);
                 cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
                 cairo_restore(cr);
                 fillInk(cr, hex(0x8a2130), 1.1);
                 break;
             case 2:
-                roundRect(cr, mx - 3.5, my - 1.5, 7, 3, 1.2);
+                roundRect(cr, mx - 3.8, my - 1.6, 7.6, 3.2, 1.2);
                 fillInk(cr, pal::white, 1.1);
-                cairo_move_to(cr, mx - 3.2, my);
-                cairo_line_to(cr, mx + 3.2, my);
+                cairo_move_to(cr, mx - 3.4, my);
+                cairo_line_to(cr, mx + 3.4, my);
                 cairo_set_line_width(cr, 0.8);
                 cairo_stroke(cr);
                 break;
             case 3:
-                cairo_move_to(cr, mx - 4, my - 1.5);
-                cairo_curve_to(cr, mx - 2, my + 3.5, mx + 2.5, my + 3.5, mx + 4, my - 1.5);
+                cairo_move_to(cr, mx - 4.5, my - 1.8);
+                cairo_curve_to(cr, mx - 2, my + 4, mx + 2.5, my + 4, mx + 4.5, my - 1.8);
                 cairo_close_path(cr);
                 fillInk(cr, hex(0x8a2130), 1.1);
                 break;
             default:
-                cairo_move_to(cr, mx - 3.5, my - 1);
-                cairo_curve_to(cr, mx - 1.5, my + 2.2, mx + 2, my + 2.2, mx + 3.5, my - 1.2);
+                cairo_move_to(cr, mx - 3.8, my - 1.2);
+                cairo_curve_to(cr, mx - 1.5, my + 2.4, mx + 2, my + 2.4, mx + 3.8, my - 1.4);
                 color(cr, pal::ink);
-                cairo_set_line_width(cr, 1.5);
+                cairo_set_line_width(cr, 1.6);
                 cairo_stroke(cr);
         }
     }
-    // helmet: dome, band, brim (reaching forward in side view), lamp
+    // helmet: dome, brim (reaching forward in side view), ridge, lamp
     cairo_new_path(cr);
-    cairo_arc(cr, hc.x + 0.5, hc.y - 2, 13.2, kPi, 2 * kPi);
+    cairo_arc(cr, hc.x + 0.5, hc.y - 4, R + 0.3, kPi, 2 * kPi);
     cairo_close_path(cr);
     cairo_save(cr);
-    vgrad(cr, hc.y - 15, hc.y - 2, lighter(pal::helmet, 0.35), pal::helmet);
+    vgrad(cr, hc.y - 4 - R, hc.y - 4, lighter(pal::helmet, 0.35), pal::helmet);
     cairo_fill_preserve(cr);
     color(cr, pal::ink);
     cairo_set_line_width(cr, ow);
@@ -218,29 +228,31 @@ void heroHead(cairo_t* cr, P hc, const HeroPose& p) {
     cairo_restore(cr);
     cairo_new_path(cr);
     if (p.backView)
-        roundRect(cr, hc.x - 15.5, hc.y - 4.5, 32, 5, 2.5);
+        roundRect(cr, hc.x - R - 2.5, hc.y - 6.5, 2 * R + 5, 5, 2.5);
     else
-        roundRect(cr, hc.x - 13.5, hc.y - 4.5, 31, 5, 2.5);
+        roundRect(cr, hc.x - R - 0.5, hc.y - 6.5, 2 * R + 6, 5, 2.5);
     fillInk(cr, darker(pal::helmet, 0.12), ow);
-    // ridge
-    cairo_move_to(cr, hc.x + 0.5, hc.y - 15);
-    cairo_line_to(cr, hc.x + 0.5, hc.y - 5);
+    cairo_move_to(cr, hc.x + 0.5, hc.y - 3.5 - R);
+    cairo_line_to(cr, hc.x + 0.5, hc.y - 7.5);
     color(cr, darker(pal::helmet, 0.25));
-    cairo_set_line_width(cr, 2);
+    cairo_set_line_width(cr, 2.2);
     cairo_stroke(cr);
-    // shine
     cairo_new_path(cr);
-    cairo_arc(cr, hc.x - 5, hc.y - 10, 2.5, 0, 2 * kPi);
+    cairo_arc(cr, hc.x - 5.5, hc.y - 12.5, 2.6, 0, 2 * kPi);
     color(cr, pal::white, 0.7);
     cairo_fill(cr);
     if (!p.backView) {
+        // the lamp, with a soft beam glow
         cairo_new_path(cr);
-        cairo_arc(cr, hc.x + 8, hc.y - 9, 3.6, 0, 2 * kPi);
-        radial(cr, hc.x + 8, hc.y - 9, 0.5, 3.6, pal::white, hex(0xbff4ff));
-        cairo_fill_preserve(cr);
-        color(cr, pal::ink);
-        cairo_set_line_width(cr, ow * 0.8);
-        cairo_stroke(cr);
+        cairo_arc(cr, hc.x + 11, hc.y - 11, 6, 0, 2 * kPi);
+        radial(cr, hc.x + 11, hc.y - 11, 1, 6, hex(0xfff8c0), hex(0xfff8c0), 0.8, 0);
+        cairo_fill(cr);
+        roundRect(cr, hc.x + 7.5, hc.y - 14.5, 7, 6.5, 2.5);
+        fillInk(cr, pal::steelDark, ow * 0.8);
+        cairo_new_path(cr);
+        cairo_arc(cr, hc.x + 12.2, hc.y - 11.3, 2.3, 0, 2 * kPi);
+        color(cr, hex(0xfffbd0));
+        cairo_fill(cr);
     }
 }
 
@@ -250,27 +262,27 @@ void heroTorso(cairo_t* cr, P hip, double lean, const HeroPose& p) {
     cairo_translate(cr, hip.x, hip.y);
     cairo_rotate(cr, lean);
     // shirt
-    roundRect(cr, -9, -19, 18, 22, 7);
+    roundRect(cr, -11, -19, 22, 22, 8);
     fillInk(cr, kShirt, ow);
     // overalls: trousers part and bib
     cairo_new_path(cr);
-    cairo_move_to(cr, -9.2, -9);
-    cairo_line_to(cr, -6.5, -9);
-    cairo_line_to(cr, -6.5, -16);
-    cairo_line_to(cr, 6.5, -16);
-    cairo_line_to(cr, 6.5, -9);
-    cairo_line_to(cr, 9.2, -9);
-    cairo_line_to(cr, 9.2, 0);
-    cairo_curve_to(cr, 9.2, 3.5, 6, 4, 0, 4);
-    cairo_curve_to(cr, -6, 4, -9.2, 3.5, -9.2, 0);
+    cairo_move_to(cr, -11.2, -8);
+    cairo_line_to(cr, -7.5, -8);
+    cairo_line_to(cr, -7.5, -15.5);
+    cairo_line_to(cr, 7.5, -15.5);
+    cairo_line_to(cr, 7.5, -8);
+    cairo_line_to(cr, 11.2, -8);
+    cairo_line_to(cr, 11.2, 0);
+    cairo_curve_to(cr, 11.2, 4, 7, 4.5, 0, 4.5);
+    cairo_curve_to(cr, -7, 4.5, -11.2, 4, -11.2, 0);
     cairo_close_path(cr);
     fillInk(cr, pal::overalls, ow);
     if (p.backView) {
         // straps crossing on the back
-        cairo_move_to(cr, -7, -18.5);
-        cairo_line_to(cr, 5, -10);
-        cairo_move_to(cr, 7, -18.5);
-        cairo_line_to(cr, -5, -10);
+        cairo_move_to(cr, -8.5, -18.5);
+        cairo_line_to(cr, 6, -9);
+        cairo_move_to(cr, 8.5, -18.5);
+        cairo_line_to(cr, -6, -9);
         color(cr, pal::ink);
         cairo_set_line_width(cr, 4.2);
         cairo_stroke_preserve(cr);
@@ -278,20 +290,20 @@ void heroTorso(cairo_t* cr, P hip, double lean, const HeroPose& p) {
         cairo_set_line_width(cr, 2.4);
         cairo_stroke(cr);
         // back pocket
-        roundRect(cr, -4, -6, 8, 6, 1.5);
+        roundRect(cr, -4.5, -6, 9, 6, 1.5);
         fillInk(cr, pal::overallsDark, ow * 0.7);
     } else {
         // pocket and buttons
-        roundRect(cr, -2.5, -14.5, 7, 5, 1.5);
+        roundRect(cr, -2.5, -14, 8, 5.5, 1.5);
         fillInk(cr, pal::overallsDark, ow * 0.6);
-        for (double bx : {-4.2, 4.8}) {
+        for (double bx : {-5.2, 5.6}) {
             cairo_new_path(cr);
-            cairo_arc(cr, bx, -14, 1.5, 0, 2 * kPi);
+            cairo_arc(cr, bx, -13.5, 1.7, 0, 2 * kPi);
             fillInk(cr, pal::helmet, 0.9);
         }
         // belt line with a buckle
-        cairo_move_to(cr, -9, -6.5);
-        cairo_line_to(cr, 9, -6.5);
+        cairo_move_to(cr, -11, -5.5);
+        cairo_line_to(cr, 11, -5.5);
         color(cr, pal::overallsDark);
         cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
@@ -316,16 +328,16 @@ void drawHero(cairo_t* cr, HeroPose p) {
     }
     double ow = p.outline;
     P hip{p.x, p.hipY};
-    P neck = rot(hip, p.lean, 0, -19);
-    P shBack = rot(hip, p.lean, p.backView ? -7 : -3, -16);
-    P shFront = rot(hip, p.lean, p.backView ? 7 : 2, -16);
-    P headC = rot(neck, p.lean + p.headTilt, 1.5, -11);
-    if (p.backView) headC = rot(neck, p.lean + p.headTilt, 0, -11);
+    P neck = rot(hip, p.lean, 0, -18);
+    P shBack = rot(hip, p.lean, p.backView ? -9 : -3.5, -15);
+    P shFront = rot(hip, p.lean, p.backView ? 9 : 2.5, -15);
+    P headC = rot(neck, p.lean + p.headTilt, 1.5, -12);
+    if (p.backView) headC = rot(neck, p.lean + p.headTilt, 0, -12);
 
-    P hipBack = rot(hip, p.lean, p.backView ? -4.5 : -2, 0);
-    P hipFront = rot(hip, p.lean, p.backView ? 4.5 : 2, 0);
+    P hipBack = rot(hip, p.lean, p.backView ? -5.5 : -2.5, 0);
+    P hipFront = rot(hip, p.lean, p.backView ? 5.5 : 2.5, 0);
 
-    if (!p.backView) heroArm(cr, shBack, p.armBack, p.elbowBack, ow, true);
+    if (!p.backView) heroArm(cr, shBack, p.armBack, p.elbowBack, ow, true, nullptr, p.armScale * p.backArmScale);
     heroLeg(cr, hipBack, p.legBack, p.kneeBack, ow, !p.backView);
     heroLeg(cr, hipFront, p.legFront, p.kneeFront, ow, false);
     if (p.tool == 2) {
@@ -339,13 +351,13 @@ void drawHero(cairo_t* cr, HeroPose p) {
     cairo_save(cr);
     cairo_translate(cr, neck.x, neck.y);
     cairo_rotate(cr, p.lean);
-    roundRect(cr, -8, -2.5, 16, 5.5, 2.5);
+    roundRect(cr, -9.5, -2.5, 19, 6, 3);
     fillInk(cr, pal::scarf, ow * 0.9);
     cairo_restore(cr);
     P hand{};
     if (p.backView) {
-        heroArm(cr, shBack, p.armBack, p.elbowBack, ow, false);
-        heroArm(cr, shFront, p.armFront, p.elbowFront, ow, false);
+        heroArm(cr, shBack, p.armBack, p.elbowBack, ow, false, nullptr, p.armScale);
+        heroArm(cr, shFront, p.armFront, p.elbowFront, ow, false, nullptr, p.armScale);
     } else {
         if (p.tool == 1) {
             // shovel first, so the hand grips over the handle
@@ -354,7 +366,7 @@ void drawHero(cairo_t* cr, HeroPose p) {
             double a = p.armFront + p.elbowFront;
             drawShovel(cr, h.x - 7 * std::sin(a), h.y - 7 * std::cos(a), h.x + 17 * std::sin(a), h.y + 17 * std::cos(a), ow);
         }
-        heroArm(cr, shFront, p.armFront, p.elbowFront, ow, false, &hand);
+        heroArm(cr, shFront, p.armFront, p.elbowFront, ow, false, &hand, p.armScale);
     }
     cairo_restore(cr);
 }
@@ -546,7 +558,7 @@ void drawEnemy(cairo_t* cr, EnemyPose p) {
         armAt(-13, p.armBack, false);
         armAt(13, p.armFront, false);
     } else {
-        armAt(11, p.armFront, false);
+        armAt(p.frontSide, p.armFront, false);
     }
     cairo_restore(cr);
     cairo_restore(cr);

@@ -151,7 +151,7 @@ void cave(cairo_t* cr, int w, int h, RGB top, RGB bottom, RGB layer, RGB glow, R
 void menuBackground(cairo_t* cr, int w, int h) {
     // sky
     cairo_rectangle(cr, 0, 0, w, h);
-    vgrad(cr, 0, h * 0.55, hex(0x5ec8ff), hex(0xfff2c4));
+    vgrad(cr, 0, h * 0.55, hex(0x6fd6ff), hex(0xfff8d8));
     cairo_fill(cr);
     // sun with rays
     double sx = w * 0.82, sy = h * 0.2;
@@ -210,10 +210,6 @@ void menuBackground(cairo_t* cr, int w, int h) {
         cairo_restore(cr);
     }
     glowDot(cr, 11.5 * cell, gy + 30 + 1.5 * cell, 140, pal::goldLight, 0.35);
-    // darken the bottom edge gently so the buttons stand out
-    cairo_rectangle(cr, 0, 0, w, h);
-    vgrad(cr, h * 0.6, h, hex(0x000000), hex(0x000000), 0.0);
-    cairo_fill(cr);
     // title
     text(cr, "DELVER", w * 0.69, h * 0.1, 150, pal::gold, 14, pal::ink, "Comic Neue");
     text(cr, "DELVER", w * 0.69, h * 0.1 - 4, 150, pal::goldLight, 0, pal::ink, "Comic Neue");

@@ -50,15 +50,16 @@ HeroPose walkPose(int i) {
 
 HeroPose climbPose(int i) {
     double p = 2 * kPi * i / 10.0;
-    double s = 0.5 + 0.5 * std::sin(p);  // 1: left hand high, right foot high
+    double s = 0.5 + 0.5 * std::sin(p);  // 1: left hand high and right foot high
     HeroPose h;
     h.backView = true;
     h.groundFeet = false;
-    h.hipY = 52 + 1.5 * std::sin(2 * p);
-    h.armBack = kPi + 0.45 - 0.1 * s;
-    h.elbowBack = -0.2 - 0.9 * (1 - s);
-    h.armFront = kPi - 0.45 + 0.1 * (1 - s);
-    h.elbowFront = 0.2 + 0.9 * s;
+    h.hipY = 54 + 1.5 * std::sin(2 * p);
+    // hands grip the ladder's rails beside the head, one high, one low
+    h.armBack = -1.85 - 0.6 * s;
+    h.elbowBack = 0.25;
+    h.armFront = 1.85 + 0.6 * (1 - s);
+    h.elbowFront = -0.25;
     h.legBack = -0.12 - 0.2 * (1 - s);
     h.kneeBack = -1.0 * (1 - s);
     h.legFront = 0.12 + 0.2 * s;
@@ -107,79 +108,93 @@ HeroPose idlePose(int i) {
 }
 
 HeroPose hangPose(int i) {
+    // seen from behind: hands on the bar at the top of the cell, one over the other,
+    // legs dangling and swinging a little
     HeroPose h;
+    h.backView = true;
     h.groundFeet = false;
-    h.hipY = 44;
-    const double reach[3][2] = {{kPi - 0.2, kPi + 0.25}, {kPi - 0.55, kPi + 0.05}, {kPi - 0.1, kPi + 0.5}};
-    h.armFront = reach[i][0];
-    h.armBack = reach[i][1];
-    h.elbowFront = 0.05;
-    h.elbowBack = -0.05;
-    h.lean = (i == 1) ? 0.08 : (i == 2 ? -0.08 : 0);
-    h.legFront = 0.25 + (i == 1 ? 0.15 : 0);
-    h.kneeFront = 0.5;
-    h.legBack = -0.12 + (i == 2 ? 0.15 : 0);
-    h.kneeBack = 0.35;
+    h.hipY = 54;
+    h.armScale = 1.8;
+    const double reach[3][2] = {{-2.95, 2.95}, {-2.75, 3.05}, {-3.05, 2.75}};
+    const double bend[3][2] = {{0.0, 0.0}, {0.35, 0.0}, {0.0, -0.35}};
+    h.armBack = reach[i][0];
+    h.armFront = reach[i][1];
+    h.elbowBack = bend[i][0];
+    h.elbowFront = bend[i][1];
+    h.lean = (i == 1) ? 0.06 : (i == 2 ? -0.06 : 0);
+    h.legBack = -0.1 + (i == 1 ? 0.12 : 0);
+    h.kneeBack = -0.3;
+    h.legFront = 0.1 + (i == 2 ? -0.12 : 0);
+    h.kneeFront = 0.3;
     h.scarfPhase = i * 2.0;
-    h.mouth = 2;
     return h;
 }
 
 void drawDie(cairo_t* cr, int i) {
-    // 0-2 jolt, 3-6 topple, 7-9 vanish in smoke
+    // 0-2 a jolt, 3-5 squashed flat with stars, 6-9 gone in a puff of smoke
     HeroPose h;
     h.eyes = 2;
     h.mouth = 1;
     h.scarfLift = 0.8;
     h.scarfPhase = i;
-    h.armFront = 2.7 - 0.15 * i;
-    h.armBack = -2.7 + 0.15 * i;
+    h.armFront = 2.7;
+    h.armBack = -2.7;
     h.elbowFront = 0.3;
     h.elbowBack = -0.3;
-    h.legFront = 0.3;
-    h.legBack = -0.3;
-    h.kneeFront = 0.2;
-    h.kneeBack = 0.2;
-    double alpha = i < 7 ? 1.0 : 1.0 - (i - 6) * 0.3;
-    double tilt = i < 3 ? 0 : -std::min(1.4, (i - 2) * 0.4);
-    double jump = i < 3 ? -3.0 * i : -6 + (i - 2) * 2.5;
-    cairo_push_group(cr);
-    cairo_translate(cr, 40, 76);
-    cairo_rotate(cr, tilt);
-    cairo_translate(cr, -40, -76 + jump);
-    if (i < 3) {
-        // shock lines
-        for (int k = 0; k < 5; ++k) {
-            double a = -kPi / 2 + (k - 2) * 0.5;
-            cairo_move_to(cr, 42 + std::cos(a) * 30, 26 + std::sin(a) * 22);
-            cairo_line_to(cr, 42 + std::cos(a) * 36, 26 + std::sin(a) * 27);
-        }
-        color(cr, pal::orange);
-        cairo_set_line_width(cr, 2.2);
-        cairo_stroke(cr);
+    h.legFront = 0.35;
+    h.legBack = -0.35;
+    if (i >= 3) {
+        h.armFront = 1.6;
+        h.armBack = -1.6;
+        h.legFront = 0.7;
+        h.legBack = -0.7;
+        h.kneeFront = 0.6;
+        h.kneeBack = -0.6;
     }
+    double alpha = i < 6 ? 1.0 : std::max(0.0, 1.0 - (i - 5) * 0.3);
+    double squash = i < 3 ? 1.0 : std::max(0.45, 1.0 - (i - 2) * 0.2);
+    double jump = i < 3 ? -3.0 * i : 0;
+    cairo_push_group(cr);
+    cairo_translate(cr, 40, 78);
+    cairo_scale(cr, 1.0 + (1 - squash) * 0.5, squash);
+    cairo_translate(cr, -40, -78 + jump);
     drawHero(cr, h);
     cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, std::max(0.0, alpha));
+    cairo_paint_with_alpha(cr, alpha);
+    if (i < 3) {
+        for (int k = 0; k < 6; ++k) {
+            double a = -kPi / 2 + (k - 2.5) * 0.5;
+            cairo_move_to(cr, 40 + std::cos(a) * 31, 34 + jump + std::sin(a) * 26);
+            cairo_line_to(cr, 40 + std::cos(a) * 38, 34 + jump + std::sin(a) * 32);
+        }
+        color(cr, pal::orange);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+    }
     if (i >= 5) {
         double t = (i - 5) / 4.0;
-        for (int k = 0; k < 6; ++k) {
-            double a = k * kPi / 3 + t;
-            double r = 8 + t * 18;
+        for (int k = 0; k < 7; ++k) {
+            double a = k * 2 * kPi / 7 + t;
+            double r = 10 + t * 16;
             cairo_new_path(cr);
-            cairo_arc(cr, 40 + std::cos(a) * r, 58 + std::sin(a) * r * 0.5 - t * 10, 8 + t * 5, 0, 2 * kPi);
-            color(cr, pal::cream, 0.7 * (1 - t * 0.7));
-            cairo_fill(cr);
+            cairo_arc(cr, 40 + std::cos(a) * r, 62 + std::sin(a) * r * 0.45 - t * 12, 9 + t * 5, 0, 2 * kPi);
+            color(cr, pal::cream, 0.85 * (1 - t * 0.75));
+            cairo_fill_preserve(cr);
+            color(cr, hex(0xd9c3a0), 0.85 * (1 - t * 0.75));
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
         }
     }
     if (i >= 3) {
-        // dizzy stars circling
+        // dizzy stars circling where the head was
+        double cy = 78 - 50 * squash;
         for (int k = 0; k < 3; ++k) {
             double a = i * 0.9 + k * 2 * kPi / 3;
-            star(cr, 40 + std::cos(a) * 16, 22 + std::sin(a) * 5, 5, 2.2, 5);
-            color(cr, pal::goldLight, i >= 8 ? 0.6 : 1.0);
+            star(cr, 40 + std::cos(a) * 17, cy + std::sin(a) * 5, 5.5, 2.4, 5);
+            double fade = i >= 8 ? 0.5 : 1.0;
+            color(cr, pal::goldLight, fade);
             cairo_fill_preserve(cr);
-            color(cr, pal::ink, i >= 8 ? 0.6 : 1.0);
+            color(cr, pal::ink, fade);
             cairo_set_line_width(cr, 1.2);
             cairo_stroke(cr);
         }
@@ -249,8 +264,8 @@ Sheet buildEnemySheet() {
             e.legBack = -0.4 * std::sin(p);
             e.liftFront = 4 * std::max(0.0, std::cos(p));
             e.liftBack = 4 * std::max(0.0, -std::cos(p));
-            e.armFront = 0.95 + 0.35 * std::sin(p);
-            e.armBack = 0.6 - 0.35 * std::sin(p);
+            e.armFront = 0.45 + 0.4 * std::sin(p);
+            e.armBack = 0.3 - 0.4 * std::sin(p);
             e.tilt = 0.06 * std::cos(p);
             e.squash = 1 + 0.04 * std::cos(2 * p);
             e.mouth = (i % 2) ? 0 : 1;
@@ -295,7 +310,8 @@ Sheet buildEnemySheet() {
             e.groundFeet = false;
             e.y = 30;
             e.armLen = 20;
-            const double reach[3][2] = {{kPi - 0.25, kPi + 0.25}, {kPi - 0.5, kPi + 0.05}, {kPi - 0.05, kPi + 0.5}};
+            const double reach[3][2] = {{kPi - 0.35, kPi + 0.25}, {kPi - 0.6, kPi + 0.05}, {kPi - 0.2, kPi + 0.5}};
+            e.frontSide = 16;
             e.armFront = reach[i - 1][0];
             e.armBack = reach[i - 1][1];
             e.legFront = 0.2 + (i == 2 ? 0.2 : 0);
@@ -307,7 +323,7 @@ Sheet buildEnemySheet() {
     }
     for (int i = 1; i <= 4; ++i) {
         s.add(numbered("enemy_recover_", i), kCell, kCell, [i](cairo_t* cr) {
-            double sink = (4 - i) * 15.0;  // 45, 30, 15, 0 px still under ground
+            double sink = (4 - i) * 12.0;  // 36, 24, 12, 0 px still under ground
             // glow where it comes up
             cairo_new_path(cr);
             cairo_save(cr);
@@ -356,24 +372,27 @@ Sheet buildMenuPlayer() {
             double p = 2 * kPi * (i - 1) / 10.0;
             HeroPose h;
             h.outline = 1.3;
-            h.armFront = kPi - 0.55 + 0.4 * std::sin(p);
-            h.elbowFront = 0.5 + 0.45 * std::sin(p);
-            h.armBack = -0.55;
-            h.elbowBack = 1.9;
+            // waves with the far hand beside the head, leans on a shovel with the near one
+            h.backArmScale = 1.55;
+            h.armBack = -2.2 + 0.32 * std::sin(p);
+            h.elbowBack = -0.5 + 0.6 * std::sin(p + 0.9);
+            h.armFront = 0.45;
+            h.elbowFront = 0.1;
+            h.tool = 1;
             h.legFront = 0.18;
             h.legBack = -0.18;
             double bounce = 0.5 - 0.5 * std::cos(2 * p);
-            h.kneeFront = 0.05 + 0.35 * bounce;
-            h.kneeBack = 0.05 + 0.35 * bounce;
-            h.lean = 0.05 * std::sin(p);
-            h.headTilt = 0.08 * std::sin(p);
+            h.kneeFront = 0.05 + 0.3 * bounce;
+            h.kneeBack = 0.05 + 0.3 * bounce;
+            h.lean = -0.04 + 0.04 * std::cos(p);
+            h.headTilt = -0.06 + 0.06 * std::cos(p);
             h.scarfPhase = 2 * p;
             h.scarfLift = 0.3;
             h.mouth = 3;
             h.eyes = (i == 8) ? 1 : 0;
             cairo_translate(cr, 250, 250);
-            cairo_scale(cr, 6.4, 6.4);
-            cairo_translate(cr, -40, -44);
+            cairo_scale(cr, 6.0, 6.0);
+            cairo_translate(cr, -40, -46);
             drawHero(cr, h);
         });
     }

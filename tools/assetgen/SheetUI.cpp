@@ -544,8 +544,9 @@ Sheet buildGameUI() {
     });
     for (int i = 1; i <= 6; ++i) {
         s.add("currentLevelIndicator" + std::to_string(i) + ".png", 40, 48, [i](cairo_t* cr) {
-            double bob = 5 * std::sin((i - 1) * 2 * kPi / 6);  // bounces over the current level
-            double y = 10 + bob;
+            // bounces over the current level: up quickly, a hang at the top, down onto it
+            const double lift[6] = {0, 3, 5.5, 6.5, 4.5, 1.5};
+            double y = 13 - lift[i - 1];
             cairo_new_path(cr);
             cairo_move_to(cr, 20, y + 34);
             cairo_line_to(cr, 36, y + 14);

@@ -24,7 +24,7 @@ void bevelBlock(cairo_t* cr, double x, double y, double w, double h, double bv, 
         color(cr, c);
         cairo_fill(cr);
     };
-    quad(x, y, x + w, y, x + w - bv, y + bv, x + bv, y + bv, lighter(base, 0.45));
+    quad(x, y, x + w, y, x + w - bv, y + bv, x + bv, y + bv, lighter(base, 0.38));
     quad(x, y, x + bv, y + bv, x + bv, y + h - bv, x, y + h, lighter(base, 0.2));
     quad(x, y + h, x + bv, y + h - bv, x + w - bv, y + h - bv, x + w, y + h, darker(base, 0.35));
     quad(x + w, y, x + w, y + h, x + w - bv, y + h - bv, x + w - bv, y + bv, darker(base, 0.22));
@@ -80,7 +80,7 @@ void drawStone(cairo_t* cr, int variant) {
             break;
         }
         case 2: {  // a riveted steel plate
-            bevelBlock(cr, 0, 0, 80, 80, 6, pal::steel);
+            bevelBlock(cr, 0, 0, 80, 80, 6, hex(0x8390a6));
             cairo_move_to(cr, 14, 70);
             cairo_line_to(cr, 70, 14);
             cairo_move_to(cr, 26, 72);
@@ -103,13 +103,13 @@ void drawStone(cairo_t* cr, int variant) {
             cairo_rectangle(cr, 0, 0, 80, 80);
             color(cr, pal::stoneDark);
             cairo_fill(cr);
-            RGB tones[4] = {pal::stone, hex(0x8894ab), hex(0x74809a), hex(0x8390a8)};
+            RGB tones[4] = {pal::stone, hex(0x7a869e), hex(0x66728a), hex(0x748099)};
             for (int i = 0; i < 4; ++i) bevelBlock(cr, (i % 2) * 40, (i / 2) * 40, 40, 40, 6, tones[i]);
             for (int i = 0; i < 4; ++i) rivet(cr, (i % 2) * 40 + 20, (i / 2) * 40 + 20, 2.6);
             break;
         }
         case 4: {  // a block bound with crossed iron straps
-            bevelBlock(cr, 0, 0, 80, 80, 7, hex(0x8792aa));
+            bevelBlock(cr, 0, 0, 80, 80, 7, hex(0x77829a));
             for (int s = 0; s < 2; ++s) {
                 cairo_move_to(cr, 8, s ? 72 : 8);
                 cairo_line_to(cr, 72, s ? 8 : 72);
@@ -120,7 +120,7 @@ void drawStone(cairo_t* cr, int variant) {
             color(cr, pal::steelDark);
             cairo_set_line_width(cr, 8);
             cairo_stroke_preserve(cr);
-            color(cr, pal::steel);
+            color(cr, hex(0x7d889e));
             cairo_set_line_width(cr, 3);
             cairo_stroke(cr);
             rivet(cr, 40, 40, 4.5);
@@ -193,35 +193,35 @@ void drawLadder(cairo_t* cr) {
 }
 
 void drawChain(cairo_t* cr) {
-    // a steel bar with chain links hanging from bolts: something to grab hand over hand
-    const double y = 10;
+    // a heavy chain of steel links across the top of the cell: grabbed hand over hand
+    const double y = 12;
     for (int i = 0; i < 4; ++i) {
         double x = 10 + i * 20;
-        // oval link seen flat
         cairo_save(cr);
         cairo_new_path(cr);
         cairo_translate(cr, x, y);
-        cairo_scale(cr, 7.5, 4.8);
+        cairo_scale(cr, 8.5, 6.2);
         cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
         cairo_restore(cr);
         color(cr, pal::ink);
-        cairo_set_line_width(cr, 5.4);
+        cairo_set_line_width(cr, 7);
         cairo_stroke_preserve(cr);
         color(cr, hex(0xc9d2e0));
-        cairo_set_line_width(cr, 2.8);
+        cairo_set_line_width(cr, 3.8);
         cairo_stroke(cr);
-        // link seen edge-on, joining to the next one
-        double jx = x + 10;
-        limb(cr, jx - 5, y, jx + 5, y, 2.6, pal::steel, 1.4);
     }
-    // highlight along the top of the links
+    // links seen edge-on join the flat ones; the halves at the edges meet the next tile's
+    for (int j = 0; j <= 4; ++j) {
+        double jx = j * 20;
+        limb(cr, jx - 5.5, y, jx + 5.5, y, 3.6, pal::steel, 1.7);
+    }
     for (int i = 0; i < 4; ++i) {
         double x = 10 + i * 20;
-        cairo_move_to(cr, x - 4, y - 3.4);
-        cairo_line_to(cr, x + 3, y - 3.4);
+        cairo_move_to(cr, x - 4.5, y - 4.6);
+        cairo_line_to(cr, x + 3, y - 4.6);
     }
-    color(cr, pal::white, 0.8);
-    cairo_set_line_width(cr, 1.2);
+    color(cr, pal::white, 0.85);
+    cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
 }
 

@@ -8,11 +8,14 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Art.h"
+#include "Preview.h"
 #include "Sound.h"
 
 using namespace art;
@@ -135,20 +138,57 @@ bool writeContactSheet(const std::vector<const Sheet*>& sheets, const std::vecto
     return writePng(c.surface, path);
 }
 
+// Frames whose name contains `pattern`, enlarged, for a close look while drawing.
+void writeZoom(const std::vector<const Sheet*>& sheets, const std::string& pattern, double scale, const std::string& path) {
+    std::vector<const Frame*> hits;
+    for (const Sheet* s : sheets)
+        for (const Frame& f : s->frames())
+            if (f.name.find(pattern) != std::string::npos && (f.w <= 200 || pattern.find("menu") != std::string::npos))
+                hits.push_back(&f);
+    if (hits.empty()) return;
+    int cw = 0, ch = 0;
+    for (const Frame* f : hits) {
+        cw = std::max(cw, int(f->w * scale) + 8);
+        ch = std::max(ch, int(f->h * scale) + 8);
+    }
+    int cols = std::max(1, std::min(int(hits.size()), 1600 / cw));
+    int rows = int((hits.size() + cols - 1) / cols);
+    Canvas c(cols * cw, rows * ch);
+    for (size_t i = 0; i < hits.size(); ++i) {
+        double x0 = (i % cols) * cw, y0 = (i / cols) * ch;
+        checker(c.cr, x0, y0, cw - 4, ch - 4);
+        cairo_save(c.cr);
+        cairo_translate(c.cr, x0 + 2, y0 + 2);
+        cairo_scale(c.cr, scale, scale);
+        cairo_set_source_surface(c.cr, hits[i]->surface, 0, 0);
+        cairo_paint(c.cr);
+        cairo_restore(c.cr);
+    }
+    cairo_surface_flush(c.surface);
+    writePng(c.surface, path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out = "assets", contact;
+    std::string out = "assets", contact, zoomPattern, zoomPath, previewDir;
+    double zoomScale = 3;
     bool sounds = true;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
             out = argv[++i];
         else if (!std::strcmp(argv[i], "--contact") && i + 1 < argc)
             contact = argv[++i];
-        else if (!std::strcmp(argv[i], "--skip-sounds"))
+        else if (!std::strcmp(argv[i], "--zoom") && i + 3 < argc) {
+            zoomPattern = argv[++i];
+            zoomScale = std::atof(argv[++i]);
+            zoomPath = argv[++i];
+        } else if (!std::strcmp(argv[i], "--preview") && i + 1 < argc) {
+            previewDir = argv[++i];
+        } else if (!std::strcmp(argv[i], "--skip-sounds"))
             sounds = false;
         else {
-            std::fprintf(stderr, "usage: assetgen [--out DIR] [--contact PNG] [--skip-sounds]\n");
+            std::fprintf(stderr, "usage: assetgen [--out DIR] [--contact PNG] [--skip-sounds] [--zoom NAMEPART SCALE PNG] [--preview DIR]\n");
             return 2;
         }
     }
@@ -168,6 +208,10 @@ int main(int argc, char** argv) {
         std::printf("%-18s %4dx%-4d %zu frames\n", (s.name() + ".plist").c_str(), s.textureWidth(), s.textureHeight(), s.frames().size());
         written.push_back(&s);
     }
+    if (!zoomPath.empty()) {
+        writeZoom(written, zoomPattern, zoomScale, zoomPath);
+        return 0;
+    }
     std::vector<ImageInfo> images = writeImages(out);
     std::vector<SoundInfo> sfx;
     if (sounds) {
@@ -175,6 +219,7 @@ int main(int argc, char** argv) {
         for (const SoundInfo& s : sfx)
             if (!s.ok) ok = false;
     }
+    if (!previewDir.empty()) writePreviews(written, out, previewDir);
     if (!contact.empty() && !writeContactSheet(written, images, sfx, out, contact)) ok = false;
     IMG_Quit();
     return ok ? 0 : 1;
