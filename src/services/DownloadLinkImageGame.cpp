@@ -51,8 +51,22 @@ bool DownloadLinkImageGame::setEndpoint(const std::string& url) {
         if (s != "https" && s != "http") return false;
         e = s + e.substr(scheme);
     }
+    // host[:port], nothing else (no user name part)
     const size_t hostStart = e.find("://") + 3;
-    if (hostStart >= e.size() || e[hostStart] == '/') return false;   // no host
+    const std::string authority = e.substr(hostStart, e.find('/', hostStart) - hostStart);
+    const size_t colon = authority.rfind(':');
+    const std::string host = authority.substr(0, colon);
+    if (host.empty()) return false;
+    for (unsigned char c : host) {
+        if (!std::isalnum(c) && c != '.' && c != '-') return false;
+    }
+    if (colon != std::string::npos) {
+        const std::string port = authority.substr(colon + 1);
+        if (port.empty() || port.size() > 5) return false;
+        for (unsigned char c : port) {
+            if (!std::isdigit(c)) return false;
+        }
+    }
     while (!e.empty() && e.back() == '/') e.pop_back();
     g_endpoint = e;
     return true;

@@ -44,6 +44,14 @@ LoopbackHttpServer::LoopbackHttpServer() = default;
 LoopbackHttpServer::~LoopbackHttpServer() { stop(); }
 
 bool LoopbackHttpServer::start() {
+    if (listenFd_ >= 0) return false;
+    // A restart begins with an empty script and an empty record.
+    stopping_ = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        routes_.clear();
+        requests_.clear();
+    }
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0) return false;
     int one = 1;

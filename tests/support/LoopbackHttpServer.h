@@ -29,7 +29,9 @@ public:
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
-    bool start();   // binds an ephemeral port; false when it cannot listen
+    // Binds an ephemeral port; false when it cannot listen. A restart after stop()
+    // forgets the routes and the requests.
+    bool start();
     void stop();
     int port() const { return port_; }
     // "http://127.0.0.1:PORT" + path
