@@ -176,6 +176,7 @@ Host::~Host() {
     setViewBackend(ViewBackend{});
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     FileUtils::getInstance()->clearOverrides();
+    if (Director::peekInstance()) Director::destroyInstance();  // in case a teardown above asked for it
     // Only what this host started, so another host in the process keeps its own.
     if (impl_->sdlStarted) {
         if (!options_.headless) SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_VIDEO);

@@ -13,7 +13,7 @@ class Texture;
 class Sprite : public Node {
 public:
     static Sprite* create();                                      // no picture
-    static Sprite* create(const std::string& imageFile);          // image file via TextureCache
+    static Sprite* create(const std::string& imageFile);          // via TextureCache; nullptr if not loadable
     static Sprite* createWithTexture(Texture* texture);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     static Sprite* createWithSpriteFrameName(const std::string& name);  // nullptr if unknown
