@@ -1,25 +1,50 @@
 #pragma once
-// The title screen and the new-version screen (plain first version): a title and a
-// "tap to play" line that leads to level selection, and an update notice.
+// The title menu: background, dimming, the animated character and five buttons (play,
+// exit, settings, rate, leaderboard). Building it asks for a full-screen ad, starts the
+// remote fetcher and applies the saved sound switches. The same class builds the
+// new-version screen, which carries only the update popup over a black image.
 #include "engine/core/Node.h"
+#include "engine/input/Input.h"
 
 namespace eng {
-class EventListener;
+class EventListenerKeyboard;
 }  // namespace eng
 
 class MenuScene : public eng::Layer {
 public:
-    // A new scene named "menu" holding the title layer. Building it starts the remote
-    // fetcher (once per run).
+    static constexpr int kButtonPriority = -1000;
+    static constexpr int kKeyPriority = -20;
+    static constexpr int kPopupTag = 6000;
+
+    // A new scene named "menu" holding a new title layer.
     static eng::Scene* scene();
-    // A new scene named "update" holding the new-version notice.
+    // The title layer alone, auto-released.
+    static MenuScene* create();
+    // A new scene named "update" holding the new-version screen.
     static eng::Scene* sceneUpdateGame();
 
     ~MenuScene() override;
     void onEnter() override;
     void onExit() override;
+    // Keys do nothing here, the back key included: the app is left through the exit popup.
+    virtual void onKeyReleased(eng::KeyCode key, eng::Event* event);
+
+    bool initScene();
+    bool initSceneUpdate();
+    void initMenuCharacter();
+    void loadingSoundAndMusicSetting();
+
+    void callbackStartGame();
+    void callbackExitGame();
+    void callbackSettingGame();
+    void callbackRateGame();
+    void callbackLeaderBoard();
+
+    bool getIsUpdateScene() const { return isUpdateScene; }
 
 private:
-    bool isTitle_ = false;
-    eng::EventListener* touchListener_ = nullptr;
+    MenuScene() = default;
+
+    eng::EventListenerKeyboard* keyListener = nullptr;
+    bool isUpdateScene = false;
 };
