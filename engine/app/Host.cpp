@@ -284,7 +284,7 @@ void Host::step() {
     }
 
     // 1. Platform events (windowed), then every queued input in arrival order.
-    if (!options_.headless) {
+    if (!options_.headless && !options_.fixedStep) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {

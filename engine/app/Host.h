@@ -21,6 +21,9 @@ struct HostOptions {
     std::optional<unsigned> seed;
     int windowWidth = 800, windowHeight = 480;
     bool fullscreen = false;
+    // Windowed runs step exactly 1/60 s a frame too (paced to the clock) instead of the
+    // measured time, so a recorded play replays exactly in headless runs.
+    bool fixedStep = false;
 };
 
 // Where the window backend hands desktop input it does not turn into touches itself

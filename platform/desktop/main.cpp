@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     hostOptions.windowWidth = opt.windowWidth;
     hostOptions.windowHeight = opt.windowHeight;
     hostOptions.fullscreen = opt.fullscreen;
+    hostOptions.fixedStep = !opt.record.empty();
     // A recording replays exactly only with a known seed: pick one now if none was given.
     hostOptions.seed = opt.seed;
     if (!opt.record.empty() && !hostOptions.seed) hostOptions.seed = unsigned(std::time(nullptr));
