@@ -260,7 +260,9 @@ std::vector<ImageInfo> writeImages(const std::string& root) {
             cairo_paint_with_alpha(cr, 0.18);
         }
     });
-    jpeg("Images/MenuBg.jpg", 1600, 960, [](cairo_t* cr) { menuBackground(cr, 1600, 960); });
+    // 1640 wide rather than exactly twice 800: the software renderer of SDL 2.26 crashes
+    // drawing a texture shrunk by exactly one half.
+    jpeg("Images/MenuBg.jpg", 1640, 984, [](cairo_t* cr) { menuBackground(cr, 1640, 984); });
     png("Images/NoticeBg.png", 760, 500, [](cairo_t* cr) {
         double w = 760, h = 500, rim = 10;
         roundRect(cr, rim * 0.5, rim * 0.5, w - rim, h - rim, 56);
