@@ -284,7 +284,7 @@ void Host::step() {
     }
 
     // 1. Platform events (windowed), then every queued input in arrival order.
-    if (!options_.headless && !options_.fixedStep) {
+    if (!options_.headless) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -383,7 +383,7 @@ void Host::step() {
     // 2..7. The director's frame.
     float dt = kHeadlessDt;
     const uint64_t now = SDL_GetPerformanceCounter();
-    if (!options_.headless) {
+    if (!options_.headless && !options_.fixedStep) {
         const double elapsed = double(now - impl_->lastCounter) / double(SDL_GetPerformanceFrequency());
         dt = float(std::min<double>(std::max(elapsed, 0.0), kMaxWindowedDt));
     }
