@@ -75,7 +75,7 @@ void glowDot(cairo_t* cr, double x, double y, double r, RGB c, double a) {
 }
 
 // Cave backdrop: layered walls, pillars and glowing bits, in the given colours.
-void cave(cairo_t* cr, int w, int h, RGB top, RGB bottom, RGB layer, RGB glow, RGB crystalColor, int seed) {
+void cave(cairo_t* cr, int w, int h, RGB top, RGB bottom, RGB layer, RGB glow, RGB crystalColor, int seed, int theme) {
     cairo_rectangle(cr, 0, 0, w, h);
     vgrad(cr, 0, h, top, bottom);
     cairo_fill(cr);
@@ -138,11 +138,46 @@ void cave(cairo_t* cr, int w, int h, RGB top, RGB bottom, RGB layer, RGB glow, R
         color(cr, mix(layer, pal::white, rng.range(0, 0.2)), 0.55);
         cairo_fill(cr);
     }
-    // crystal clusters
+    // glowing crystal clusters
     for (int i = 0; i < 9; ++i) {
-        double x = rng.range(30, w - 30), y = rng.range(h * 0.2, h);
-        for (int k = 0; k < 3; ++k) crystal(cr, x + (k - 1) * 14, y, rng.range(30, 60), (k - 1) * 0.35, crystalColor);
-        glowDot(cr, x, y - 30, 70, glow, 0.35);
+        double x = rng.range(30, w - 30), y = rng.range(h * 0.25, h);
+        glowDot(cr, x, y - 25, 90, glow, 0.55);
+        double hs[3] = {rng.range(28, 44), rng.range(48, 70), rng.range(26, 40)};
+        for (int k = 0; k < 3; ++k) crystal(cr, x + (k - 1) * 15, y, hs[k], (k - 1) * 0.42, lighter(crystalColor, 0.15));
+    }
+    if (theme == 1) {
+        // timber supports of an old mine, with hanging lanterns
+        for (int i = 0; i < 3; ++i) {
+            double x0 = w * (0.12 + i * 0.33), x1 = x0 + w * 0.2, top = h * rng.range(0.3, 0.45);
+            for (double x : {x0, x1}) {
+                cairo_rectangle(cr, x - 12, top, 24, h - top);
+                fillInk(cr, mix(pal::woodDark, top == 0 ? pal::wood : bottom, 0.35), 4, darker(bottom, 0.4));
+            }
+            cairo_rectangle(cr, x0 - 22, top - 22, x1 - x0 + 44, 24);
+            fillInk(cr, mix(pal::wood, bottom, 0.3), 4, darker(bottom, 0.4));
+            double lx = (x0 + x1) / 2;
+            cairo_move_to(cr, lx, top + 2);
+            cairo_line_to(cr, lx, top + 40);
+            color(cr, darker(bottom, 0.4));
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+            glowDot(cr, lx, top + 52, 110, hex(0xffd27a), 0.6);
+            roundRect(cr, lx - 10, top + 40, 20, 24, 5);
+            fillInk(cr, hex(0xffe9a0), 3, darker(bottom, 0.4));
+        }
+    } else {
+        // glowing mushrooms along the floor
+        for (int i = 0; i < 14; ++i) {
+            double x = rng.range(20, w - 20), y = h - rng.range(4, 40), sz = rng.range(10, 22);
+            glowDot(cr, x, y - sz, sz * 3.5, glow, 0.45);
+            cairo_rectangle(cr, x - sz * 0.18, y - sz, sz * 0.36, sz);
+            color(cr, lighter(bottom, 0.5));
+            cairo_fill(cr);
+            cairo_new_path(cr);
+            cairo_arc(cr, x, y - sz, sz * 0.7, kPi, 2 * kPi);
+            cairo_close_path(cr);
+            fillInk(cr, lighter(crystalColor, 0.25), 2.5, darker(bottom, 0.3));
+        }
     }
     // floating glow motes
     for (int i = 0; i < 40; ++i) glowDot(cr, rng.range(0, w), rng.range(0, h), rng.range(6, 16), glow, 0.7);
@@ -288,10 +323,10 @@ std::vector<ImageInfo> writeImages(const std::string& root) {
         text(cr, "PAUSE", 180, 57, 92, pal::goldLight, 0, pal::ink, "Comic Neue");
     });
     png("Area/Area_1.png", 1200, 720, [](cairo_t* cr) {
-        cave(cr, 1200, 720, hex(0x8a5a3a), hex(0x4a2c1c), hex(0xc08a5a), hex(0xffd27a), hex(0xffb347), 11);
+        cave(cr, 1200, 720, hex(0x8a5a3a), hex(0x4a2c1c), hex(0xc08a5a), hex(0xffd27a), hex(0xffb347), 11, 1);
     });
     png("Area/Area_2.png", 1200, 720, [](cairo_t* cr) {
-        cave(cr, 1200, 720, hex(0x4a4a9a), hex(0x1c1c48), hex(0x8a8ad8), hex(0x9ff3ff), hex(0x6fd8ff), 23);
+        cave(cr, 1200, 720, hex(0x4a4a9a), hex(0x1c1c48), hex(0x8a8ad8), hex(0x9ff3ff), hex(0x6fd8ff), 23, 2);
     });
     return out;
 }
