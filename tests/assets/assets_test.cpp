@@ -503,6 +503,26 @@ TEST(ShippedSoundsTest, TheMixerDecodesEveryEffectAndTrack) {
         EXPECT_NE(m, nullptr) << name << ": " << Mix_GetError();
         if (m) Mix_FreeMusic(m);
     }
+    // The music loops, decoded whole: at least 30 s, and sound right up to both ends.
+    // Silence at either end (an encoder's padding left in) would be a gap at every
+    // restart of the loop.
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    ASSERT_EQ(SDL_AUDIO_BITSIZE(format), 16);
+    for (const char* name : {"bg_music_main.mp3", "bg_music_menu_table.mp3"}) {
+        Mix_Chunk* c = Mix_LoadWAV((kBuiltAssets + "/Audio/" + name).c_str());
+        ASSERT_NE(c, nullptr) << name << ": " << Mix_GetError();
+        const auto* s = reinterpret_cast<const int16_t*>(c->abuf);
+        const size_t n = c->alen / 2, edge = size_t(rate * channels / 100);  // 10 ms
+        EXPECT_GE(double(n) / channels / rate, 30.0) << name;
+        int head = 0, tail = 0;
+        for (size_t i = 0; i < edge && i < n; ++i) head = std::max(head, std::abs(int(s[i])));
+        for (size_t i = n > edge ? n - edge : 0; i < n; ++i) tail = std::max(tail, std::abs(int(s[i])));
+        EXPECT_GT(head, 300) << name << " starts with silence";
+        EXPECT_GT(tail, 300) << name << " ends with silence";
+        Mix_FreeChunk(c);
+    }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
