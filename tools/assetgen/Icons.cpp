@@ -151,13 +151,18 @@ void drawGoldPile(cairo_t* cr, double size, double shine) {
         cairo_set_line_width(cr, 2.2);
         cairo_stroke(cr);
     };
-    bar(6, 56, 34, 18);
-    bar(40, 56, 34, 18);
-    bar(22, 38, 36, 18);
+    // a warm glow behind the pile
+    cairo_new_path(cr);
+    cairo_arc(cr, 40, 50, 36, 0, 2 * kPi);
+    radial(cr, 40, 50, 4, 36, pal::goldLight, pal::gold, 0.55, 0);
+    cairo_fill(cr);
+    bar(3, 53, 37, 23);
+    bar(40, 53, 37, 23);
+    bar(19, 30, 42, 23);
     // glint on the top bar and sparkles around the pile
-    sparkle(cr, 55, 36, 9 * shine + 3);
-    sparkle(cr, 14, 48, 5 * (1 - shine) + 3);
-    sparkle(cr, 70, 50, 4 * shine + 2);
+    sparkle(cr, 56, 29, 10 * shine + 3);
+    sparkle(cr, 13, 42, 5 * (1 - shine) + 3);
+    sparkle(cr, 71, 44, 4 * shine + 3);
     cairo_restore(cr);
 }
 

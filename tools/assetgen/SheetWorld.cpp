@@ -284,16 +284,16 @@ Sheet buildExplosions() {
     };
     std::vector<Shard> shards;
     Rng rng(42);
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < 13; ++i) {
         double a = -kPi * rng.range(0.05, 0.95);
-        double sp = rng.range(10, 26);
-        shards.push_back({std::cos(a) * sp, std::sin(a) * sp, rng.range(5, 10), rng.range(-2, 2), int(rng.next() % 3)});
+        double sp = rng.range(12, 28);
+        shards.push_back({std::cos(a) * sp, std::sin(a) * sp, rng.range(9, 15), rng.range(-2, 2), int(rng.next() % 3)});
     }
     for (int i = 1; i <= 5; ++i) {
         s.add("env_expolsion_" + std::to_string(i) + ".png", 96, 96, [i, shards](cairo_t* cr) {
             double t = i / 5.0;
             double fade = i <= 3 ? 1.0 : 1.0 - (i - 3) * 0.35;
-            dustPuff(cr, 48, 56, 14 + 20 * t, 0.55 * (1.1 - t), hex(0xd9b48a));
+            dustPuff(cr, 48, 56, 16 + 22 * t, 0.7 * (1.1 - t), hex(0xd9b48a));
             if (i == 1) {
                 star(cr, 48, 52, 26, 11, 8, 0.2);
                 color(cr, pal::goldLight, 0.9);

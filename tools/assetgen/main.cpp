@@ -141,10 +141,13 @@ bool writeContactSheet(const std::vector<const Sheet*>& sheets, const std::vecto
 // Frames whose name contains `pattern`, enlarged, for a close look while drawing.
 void writeZoom(const std::vector<const Sheet*>& sheets, const std::string& pattern, double scale, const std::string& path) {
     std::vector<const Frame*> hits;
-    for (const Sheet* s : sheets)
+    for (const Sheet* s : sheets) {
+        const bool wholeSheet = pattern == "sheet:" + s->name();
         for (const Frame& f : s->frames())
-            if (f.name.find(pattern) != std::string::npos && (f.w <= 200 || pattern.find("menu") != std::string::npos))
+            if (wholeSheet ||
+                (f.name.find(pattern) != std::string::npos && (f.w <= 200 || pattern.find("menu") != std::string::npos)))
                 hits.push_back(&f);
+    }
     if (hits.empty()) return;
     int cw = 0, ch = 0;
     for (const Frame* f : hits) {
