@@ -175,8 +175,8 @@ Buf sfxFall() {
             ph[k] += kTau * f / kFx;
             s += a * std::sin(ph[k]);
         }
-        double w = wind.step(n.next(), 500 + 300 * std::sin(t * 3.1), 0.6, kFx, 1);
-        b[i] = float(0.22 * s + 0.9 * w);
+        double w = wind.step(n.next(), 450 + 200 * std::sin(t * kTau / T), 0.9, kFx, 0);
+        b[i] = float(0.3 * s + 0.45 * w);
     }
     Buf l = makeLoop(b, int(fade * kFx));
     normalize(l, 0.5);
@@ -198,7 +198,7 @@ Buf sfxDrill() {
         double motor = body.step(saw + 0.5 * std::sin(2 * ph), 1200, 0.7, kFx, 0);
         double chatter = 0.6 + 0.4 * std::sin(kTau * 30 * t);
         double g = grind.step(n.next(), 2600, 0.5, kFx, 1) * (0.5 + 0.5 * std::fabs(std::sin(kTau * 15 * t)));
-        b[i] = float(0.7 * motor * chatter + 0.6 * g);
+        b[i] = float(0.9 * motor * chatter + 0.3 * g);
     }
     Buf l = makeLoop(b, int(fade * kFx));
     softClip(l);
