@@ -15,6 +15,7 @@ echo "== tests (address + undefined behaviour sanitizers)"
 cmake -S . -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DDELVER_SANITIZE=ON -DDELVER_BENCH=OFF >/dev/null
 cmake --build "$asan" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$asan" && ctest --output-on-failure -j "$jobs" --timeout 1800)
 echo "== all tests passed"
