@@ -54,10 +54,6 @@ void releaseAction(eng::Action*& a) {
     a = nullptr;
 }
 
-void runIfAny(eng::Node* node, eng::Action* action) {
-    if (action) node->runAction(action);
-}
-
 float distance(const eng::Vec2& a, const eng::Vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 }  // namespace
@@ -169,7 +165,7 @@ void Enemy::climbOutOfHole(float dt, const TileList& tiles, int32_t colNo, int32
 
 void Enemy::captureInHole(Environment* hole, int32_t index) {
     hole->setDisableFallTag(orderInArr);
-    stopAllActions();
+    stopEveryAction();
     const eng::Vec2 origin = hole->getPosition();
     setPosition(origin.x + enemySize.width / 2.f, origin.y + enemySize.height / 2.f);
     temporaryDisableMove = true;
@@ -188,48 +184,65 @@ void Enemy::runEnemy(characterAction action) {
         resume();
         return;
     }
-    stopAllActions();
+    stopEveryAction();
     currentAction = action;
     switch (action) {
     case characterAction::MoveRight:
         setFlippedX(false);
-        runIfAny(this, walkAnimation);
+        runAnimation(walkAnimation);
         break;
     case characterAction::MoveLeft:
         setFlippedX(true);
-        runIfAny(this, walkAnimation);
+        runAnimation(walkAnimation);
         break;
     case characterAction::MoveUp:
     case characterAction::MoveDown:
-        runIfAny(this, climbAnimation);
+        runAnimation(climbAnimation);
         break;
     case characterAction::Fall:
-        runIfAny(this, fallAnimation);
+        runAnimation(fallAnimation);
         break;
     case characterAction::HangRight:
         setFlippedX(false);
-        runIfAny(this, hangAnimation);
+        runAnimation(hangAnimation);
         break;
     case characterAction::HangLeft:
         setFlippedX(true);
-        runIfAny(this, hangAnimation);
+        runAnimation(hangAnimation);
         break;
     default:
         break;  // Idle: the last frame stays
     }
 }
 
+void Enemy::runAnimation(eng::Action* animation) {
+    if (!animation) return;
+    runAction(animation);
+    runningAnimation = animation;
+}
+
+void Enemy::stopEveryAction() {
+    const std::size_t running = getNumberOfRunningActions();
+    if (running == 1 && runningAnimation && runningAnimation->getTarget() == this) {
+        stopAction(runningAnimation);
+    } else if (running > 0) {
+        stopAllActions();
+    }
+    runningAnimation = nullptr;
+}
+
 void Enemy::eneInHang() {
     if (deadStatus) return;
-    stopAllActions();
-    setSpriteFrame("enemy_Hang_1.png");
+    stopEveryAction();
+    static const std::string kHangFrame = "enemy_Hang_1.png";
+    setSpriteFrame(kHangFrame);
 }
 
 // ---- coffin and black hole ----------------------------------------------------------------
 
 void Enemy::setInCoffin(const eng::Vec2& coffinPos) {
     inCoffin = true;
-    stopAllActions();
+    stopEveryAction();
     const float seconds = moveSpeed > 0.f ? distance(getPosition(), coffinPos) / moveSpeed : 0.f;
     runAction(eng::Sequence::create(
         {eng::MoveTo::create(seconds, coffinPos), eng::CallFunc::create([this] { setEneInvisable(); })}));
@@ -239,7 +252,7 @@ void Enemy::setEneInvisable() { setVisible(false); }
 
 void Enemy::setInBlackHole(const eng::Vec2& entryPos, const eng::Vec2& exitPos) {
     inBlackHole = true;
-    stopAllActions();
+    stopEveryAction();
     currentAction = characterAction::Idle;
     const float toEntry = moveSpeed > 0.f ? distance(getPosition(), entryPos) / moveSpeed : 0.f;
     const float across = distance(entryPos, exitPos) / kBlackHoleTravelSpeed;
@@ -260,7 +273,7 @@ void Enemy::alReadyOutBlackHole() {
 // ---- death and return ---------------------------------------------------------------------
 
 void Enemy::eneDie() {
-    stopAllActions();
+    stopEveryAction();
     deadStatus = true;
     setVisible(false);
     finishDie();
@@ -284,13 +297,14 @@ void Enemy::startRecover() { recoverStatus = true; }
 void Enemy::enemyRecover() {
     recoverStatus = false;
     setVisible(true);
-    setSpriteFrame("enemy_recover_1.png");
+    static const std::string kRecoverFrame = "enemy_recover_1.png";
+    setSpriteFrame(kRecoverFrame);
     runAction(recoverSequence);
 }
 
 void Enemy::finishRecover() {
     deadStatus = false;
-    stopAllActions();
+    stopEveryAction();
     currentAction = characterAction::Idle;
 }
 
@@ -350,10 +364,12 @@ bool Enemy::collideWithOtherEnemy(const EnemyList& enemies) const {
     const bool sideways = isHorizontalAction(currentMove);
     bool result = false;
     for (const Enemy* e : enemies) {
-        if (!e || e == this || e->getDeadStatus() || e->getInCoffin()) continue;
+        if (!e || e == this) continue;
+        const float ex = e->getPositionX(), ey = e->getPositionY();
+        if (isFarFrom(ex, ey)) continue;
+        if (e->getDeadStatus() || e->getInCoffin()) continue;
         if (e->getInStrap() && sideways) continue;  // a trapped enemy can be walked over
         if (!mine.intersectsRect(e->getFullRect())) continue;
-        const float ex = e->getPositionX(), ey = e->getPositionY();
         switch (currentMove) {
         case characterAction::MoveRight:
         case characterAction::HangRight:

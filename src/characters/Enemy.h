@@ -136,6 +136,11 @@ private:
 
     // The climbing-out step, each frame while trapped and no longer held.
     void climbOutOfHole(float dt, const TileList& tiles, int32_t colNo, int32_t rowNo, const EnemyList& enemies);
+    // Stops every action on the enemy. While free it runs at most its looping animation,
+    // which is then stopped on its own: the same result without the general path's
+    // scratch list, so a steady frame allocates nothing.
+    void stopEveryAction();
+    void runAnimation(eng::Action* animation);
     // Capture by the dug hole the enemy has just landed in.
     void captureInHole(Environment* hole, int32_t index);
     // Snap to the centre of the cell under the centre, along the axis of moveCommand.
@@ -149,6 +154,12 @@ private:
     // fallDownCollideWithTile by cell, with a cell outside the board solid.
     bool fallDownCollideWithCell(const TileList& tiles, int32_t colNo, int32_t rowNo, int32_t column,
                                  int32_t row) const;
+    // A cheap first test for the enemy-against-enemy scans: an enemy whose centre is more
+    // than one body away on either axis cannot touch any of this one's rectangles.
+    bool isFarFrom(float x, float y) const {
+        const float dx = x - getPositionX(), dy = y - getPositionY();
+        return dx > enemySize.width || dx < -enemySize.width || dy > enemySize.height || dy < -enemySize.height;
+    }
     // Whether another live, free-standing enemy is right under this one's feet.
     bool standsOnOtherEnemy(const EnemyList& enemies) const;
 
@@ -169,6 +180,7 @@ private:
     eng::Action* hangAnimation = nullptr;
     eng::Action* recoverAnimation = nullptr;
     eng::Action* shrinkAction = nullptr;
+    eng::Action* runningAnimation = nullptr;  // the loop runEnemy last started, while it runs
     // Retained sequences built around the one-shot actions above.
     eng::Action* holdSequence = nullptr;     // 3 s, then disableStuck
     eng::Action* dieSequence = nullptr;      // 2 s, then startRecover

@@ -62,7 +62,7 @@ void Enemy::setRawChaseCommand(float, const TileList& tiles, int32_t colNo, int3
     bool belowBlocked = false;
     const eng::Rect body = getBodyRect();
     for (const Enemy* e : enemies) {
-        if (!e || e->getDeadStatus()) continue;
+        if (!e || isFarFrom(e->getPositionX(), e->getPositionY()) || e->getDeadStatus()) continue;
         if (e->getFullRect().intersectsRect(body) && e->getPositionY() < ey) {
             belowBlocked = true;
             break;
@@ -119,7 +119,7 @@ void Enemy::applyRandomCommand(int n, const TileList& tiles, int32_t colNo, int3
     if (canMoveAtCoord(here, eng::Vec2(c - 1.f, r), tiles, colNo, rowNo)) open[count++] = characterAction::MoveLeft;
     if (canMoveAtCoord(here, eng::Vec2(c, r - 1.f), tiles, colNo, rowNo)) open[count++] = characterAction::MoveDown;
     if (count == 0) {
-        stopAllActions();
+        stopEveryAction();
         return;
     }
     const int pick = ((n % count) + count) % count;

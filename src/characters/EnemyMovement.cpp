@@ -76,7 +76,8 @@ bool Enemy::standsOnOtherEnemy(const EnemyList& enemies) const {
     const eng::Rect body = getBodyRect();
     const float y = getPositionY();
     for (const Enemy* e : enemies) {
-        if (!e || e == this || e->getDeadStatus() || e->getInCoffin() || e->getInBlackHole()) continue;
+        if (!e || e == this || isFarFrom(e->getPositionX(), e->getPositionY())) continue;
+        if (e->getDeadStatus() || e->getInCoffin() || e->getInBlackHole()) continue;
         if (e->getFullRect().intersectsRect(body) && e->getPositionY() < y) return true;
     }
     return false;
@@ -111,7 +112,7 @@ void Enemy::enemyMove(float dt, const TileList& tiles, int32_t colNo, int32_t ro
         eneMove(dt);
         return;
     }
-    stopAllActions();
+    stopEveryAction();
     currentMove = characterAction::Idle;
     currentAction = characterAction::Idle;
     setRandomCommand(dt, tiles, colNo, rowNo);
