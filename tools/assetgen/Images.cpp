@@ -146,24 +146,22 @@ void cave(cairo_t* cr, int w, int h, RGB top, RGB bottom, RGB layer, RGB glow, R
         for (int k = 0; k < 3; ++k) crystal(cr, x + (k - 1) * 15, y, hs[k], (k - 1) * 0.42, lighter(crystalColor, 0.15));
     }
     if (theme == 1) {
-        // timber supports of an old mine, with hanging lanterns
-        for (int i = 0; i < 3; ++i) {
-            double x0 = w * (0.12 + i * 0.33), x1 = x0 + w * 0.2, top = h * rng.range(0.3, 0.45);
-            for (double x : {x0, x1}) {
-                cairo_rectangle(cr, x - 12, top, 24, h - top);
-                fillInk(cr, mix(pal::woodDark, top == 0 ? pal::wood : bottom, 0.35), 4, darker(bottom, 0.4));
-            }
-            cairo_rectangle(cr, x0 - 22, top - 22, x1 - x0 + 44, 24);
-            fillInk(cr, mix(pal::wood, bottom, 0.3), 4, darker(bottom, 0.4));
-            double lx = (x0 + x1) / 2;
-            cairo_move_to(cr, lx, top + 2);
-            cairo_line_to(cr, lx, top + 40);
+        // lanterns of an old mine hanging from the roof (no timbers: nothing in the
+        // backdrop may look like a ledge to stand on)
+        for (int i = 0; i < 5; ++i) {
+            double lx = w * (0.1 + i * 0.2) + rng.range(-30, 30), len = rng.range(30, 110);
+            cairo_move_to(cr, lx, 0);
+            cairo_line_to(cr, lx, len);
             color(cr, darker(bottom, 0.4));
             cairo_set_line_width(cr, 3);
             cairo_stroke(cr);
-            glowDot(cr, lx, top + 52, 110, hex(0xffd27a), 0.6);
-            roundRect(cr, lx - 10, top + 40, 20, 24, 5);
-            fillInk(cr, hex(0xffe9a0), 3, darker(bottom, 0.4));
+            glowDot(cr, lx, len + 12, 120, hex(0xffd27a), 0.6);
+            roundRect(cr, lx - 10, len, 20, 24, 5);
+            fillInk(cr, hex(0xffd98a), 3, darker(bottom, 0.4));
+            cairo_new_path(cr);
+            cairo_arc(cr, lx, len + 12, 5, 0, 2 * kPi);
+            color(cr, hex(0xfff6d0));
+            cairo_fill(cr);
         }
     } else {
         // glowing mushrooms along the floor
