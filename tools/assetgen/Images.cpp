@@ -187,7 +187,7 @@ void menuBackground(cairo_t* cr, int w, int h) {
     vgrad(cr, 0, h * 0.55, hex(0x6fd6ff), hex(0xfff8d8));
     cairo_fill(cr);
     // sun with rays
-    double sx = w * 0.82, sy = h * 0.2;
+    double sx = w * 0.95, sy = h * 0.07;
     cairo_save(cr);
     for (int i = 0; i < 14; ++i) {
         double a = i * 2 * kPi / 14;
