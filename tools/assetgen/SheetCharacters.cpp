@@ -73,10 +73,12 @@ HeroPose fallPose(int i) {
     HeroPose h;
     h.groundFeet = false;
     h.hipY = 52;
-    h.armFront = 2.45 + 0.35 * std::sin(p);
-    h.elbowFront = 0.45 * std::sin(p + 1);
-    h.armBack = -2.35 + 0.35 * std::sin(p + kPi);
-    h.elbowBack = -0.4 * std::sin(p + 2);
+    // arms flail: the near one out in front below the face, the far one up behind the head
+    h.armFront = 1.45 + 0.3 * std::sin(p);
+    h.elbowFront = -0.25 + 0.5 * std::sin(p + 1);
+    h.armBack = -2.3 + 0.35 * std::sin(p + kPi);
+    h.elbowBack = 0.4 * std::sin(p + 2);
+    h.backArmScale = 1.3;
     h.legFront = 0.55 + 0.2 * std::sin(p);
     h.kneeFront = 1.0;
     h.legBack = -0.3 + 0.2 * std::sin(p + kPi);
