@@ -23,7 +23,7 @@ bool toLong(const char* s, long& out) {
 const char* usage() {
     return "usage: delver [--headless] [--assets DIR] [--store DIR] [--seed N] [--level N]\n"
            "              [--level-file PATH] [--script FILE|-] [--record FILE] [--endpoint URL]\n"
-           "              [--frames N] [--window WxH] [--fullscreen]\n";
+           "              [--frames N] [--window WxH] [--fullscreen] [--rating-url URL]\n";
 }
 
 ParsedOptions parseOptions(int argc, const char* const* argv) {
@@ -57,6 +57,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
             if (const char* v = value("a file")) o.record = v;
         } else if (flag == "--endpoint") {
             if (const char* v = value("a URL")) o.endpoint = v;
+        } else if (flag == "--rating-url") {
+            if (const char* v = value("a URL")) o.ratingUrl = v;
         } else if (flag == "--seed") {
             if (const char* v = value("a number")) {
                 if (!toLong(v, n) || n < 0 || n > 0xffffffffL) r.error = "--seed needs a number 0..4294967295";

@@ -15,6 +15,7 @@ struct Options {
     std::string script;      // script file, or "-" for standard input
     std::string record;      // write the run's input as a script
     std::string endpoint;    // remote update/promotion endpoint
+    std::string ratingUrl;   // the page "rate this game" opens
     long frames = -1;        // stop after this many frames
     int windowWidth = 800, windowHeight = 480;
     bool fullscreen = false;

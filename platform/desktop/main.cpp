@@ -90,7 +90,11 @@ int main(int argc, char** argv) {
     if (!opt.record.empty() && !hostOptions.seed) hostOptions.seed = unsigned(std::time(nullptr));
 
     eng::Host host(hostOptions);
-    desktop::DesktopPlatform platform(opt.headless, [&host] { host.requestQuit(); });
+    std::string ratingUrl = opt.ratingUrl;
+    if (ratingUrl.empty()) {
+        if (const char* env = std::getenv("DELVER_RATING_URL")) ratingUrl = env;
+    }
+    desktop::DesktopPlatform platform(opt.headless, [&host] { host.requestQuit(); }, ratingUrl);
     eng::MessageBridge::getInstance()->setPlatform(&platform);
     desktop::DesktopInput input(host);
     host.setInputHook(&input);
@@ -110,7 +114,10 @@ int main(int argc, char** argv) {
     if (endpoint.empty()) {
         if (const char* env = std::getenv("DELVER_ENDPOINT")) endpoint = env;
     }
-    DownloadLinkImageGame::setEndpoint(endpoint);
+    if (!DownloadLinkImageGame::setEndpoint(endpoint) && !endpoint.empty()) {
+        std::fprintf(stderr, "delver: the endpoint '%s' is not an http(s) address; no remote check\n",
+                     endpoint.c_str());
+    }
 
     AppDelegate::LaunchOptions launch;
     launch.level = opt.level;
