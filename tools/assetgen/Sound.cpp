@@ -458,7 +458,7 @@ struct Mixer {
                         double p = kTau * hz * (1 + det) * t;
                         s += std::fmod(p / kTau, 1.0) * 2 - 1;
                     }
-                    double a = std::min(1.0, t / 0.25) * gate;
+                    double a = std::min(1.0, t / 0.09) * gate;
                     v = f.step(s / 3, 1100, 0.9, kMus, 0) * a;
                     break;
                 }
@@ -493,6 +493,25 @@ struct Mixer {
         }
     }
 };
+
+// A feedback echo. On a loop the repeats wrap round to the start (two passes settle
+// the tail), so the echo of the last bar sounds over the first one.
+void echo(Buf& b, double delaySec, double feedback, double wet, bool circular) {
+    const size_t n = b.size(), d = size_t(delaySec * kMus);
+    if (d == 0 || d >= n) return;
+    Buf out = b;  // out[i] = in[i] + feedback * out[i - d]
+    for (int pass = 0; pass < (circular ? 3 : 1); ++pass) {
+        for (size_t i = 0; i < n; ++i) {
+            if (i < d && !circular) continue;
+            out[i] = float(b[i] + feedback * out[(i + n - d) % n]);
+        }
+    }
+    for (size_t i = 0; i < n; ++i) b[i] = float(b[i] + wet * (out[i] - b[i]));
+}
+
+void mixInto(Buf& dst, const Buf& src, double gain) {
+    for (size_t i = 0; i < dst.size() && i < src.size(); ++i) dst[i] += float(src[i] * gain);
+}
 
 struct Chord {
     std::vector<std::string> tones;  // e.g. C E G
@@ -540,7 +559,12 @@ Buf musicMain() {
         "F5 G5 A5 . C6 . A5 .", "B5 C6 D6 . G5 . B5 .", "C6 - G5 E5 G5 - E5 C5", "D5 - G5 - B5 - D6 -"};
     const double bar = 4 * beat;
     Mixer m(chords.size() * bar, true);
-    melody(m, Inst::Lead, lead, eighth, 0.30);
+    {
+        Mixer leadPart(chords.size() * bar, true);
+        melody(leadPart, Inst::Lead, lead, eighth, 0.30);
+        echo(leadPart.buf, 3 * sixteenth, 0.35, 0.35, true);
+        mixInto(m.buf, leadPart.buf, 1.0);
+    }
     for (size_t b = 0; b < chords.size(); ++b) {
         Chord c = chord(chords[b]);
         double t0 = b * bar;
@@ -580,11 +604,16 @@ Buf musicMenu() {
         "A5 - C6 - F6 - E6 -", "D6 - B5 - G5 - D6 -", "C6 - B5 - A5 - E5 -", "A5 - - - - - . ."};
     const double bar = 4 * beat;
     Mixer m(chords.size() * bar, true);
-    melody(m, Inst::SoftLead, lead, eighth, 0.26, -1);
+    {
+        Mixer leadPart(chords.size() * bar, true);
+        melody(leadPart, Inst::SoftLead, lead, eighth, 0.26, -1);
+        echo(leadPart.buf, 3 * eighth / 2, 0.4, 0.45, true);
+        mixInto(m.buf, leadPart.buf, 1.0);
+    }
     for (size_t b = 0; b < chords.size(); ++b) {
         Chord c = chord(chords[b]);
         double t0 = b * bar;
-        for (const std::string& tone : c.tones) m.note(Inst::Pad, t0, bar * 0.98, noteHz(tone + "4"), 0.07);
+        for (const std::string& tone : c.tones) m.note(Inst::Pad, t0, bar + 0.08, noteHz(tone + "4"), 0.07);
         m.note(Inst::Bass, t0, beat * 1.8, noteHz(c.root + "2"), 0.36);
         m.note(Inst::Bass, t0 + 2 * beat, beat * 1.8, noteHz(c.root + "2") * 1.5, 0.30);
         for (int k = 0; k < 8; ++k) {
