@@ -340,10 +340,6 @@ void drawHero(cairo_t* cr, HeroPose p) {
     if (!p.backView) heroArm(cr, shBack, p.armBack, p.elbowBack, ow, true, nullptr, p.armScale * p.backArmScale);
     heroLeg(cr, hipBack, p.legBack, p.kneeBack, ow, !p.backView);
     heroLeg(cr, hipFront, p.legFront, p.kneeFront, ow, false);
-    if (p.tool == 2) {
-        // the drill stands in front of the body, bit down into the cell below
-        drawDrill(cr, p.x + 9, 63, 34, 0, ow, p.toolPhase);
-    }
     heroTorso(cr, hip, p.lean, p);
     heroScarf(cr, neck, p.lean, p);
     heroHead(cr, headC, p);
@@ -354,6 +350,10 @@ void drawHero(cairo_t* cr, HeroPose p) {
     roundRect(cr, -9.5, -2.5, 19, 6, 3);
     fillInk(cr, pal::scarf, ow * 0.9);
     cairo_restore(cr);
+    if (p.tool == 2) {
+        // the drill is held in front of the body, its bit down into the cell below
+        drawDrill(cr, p.x + 14, 61, 34, 0, ow, p.toolPhase);
+    }
     P hand{};
     if (p.backView) {
         heroArm(cr, shBack, p.armBack, p.elbowBack, ow, false, nullptr, p.armScale);

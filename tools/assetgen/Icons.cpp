@@ -282,7 +282,7 @@ void drawDrill(cairo_t* cr, double cx, double cy, double len, double angle, doub
     // body and handle
     roundRect(cr, -bw / 2, -len * 0.5, bw, len * 0.46, len * 0.1);
     cairo_save(cr);
-    vgrad(cr, -len * 0.5, 0, lighter(pal::orange, 0.3), darker(pal::orange, 0.1));
+    vgrad(cr, -len * 0.5, 0, lighter(pal::helmet, 0.3), darker(pal::helmet, 0.12));
     cairo_fill_preserve(cr);
     color(cr, pal::ink);
     cairo_set_line_width(cr, outline);
@@ -295,7 +295,7 @@ void drawDrill(cairo_t* cr, double cx, double cy, double len, double angle, doub
         cairo_move_to(cr, -bw * 0.25, -len * 0.38 + i * len * 0.08);
         cairo_line_to(cr, bw * 0.25, -len * 0.38 + i * len * 0.08);
     }
-    color(cr, darker(pal::orange, 0.45));
+    color(cr, darker(pal::helmet, 0.55));
     cairo_set_line_width(cr, std::max(1.0, len * 0.035));
     cairo_stroke(cr);
     cairo_restore(cr);

@@ -139,9 +139,11 @@ void drawDie(cairo_t* cr, int i) {
     h.mouth = 1;
     h.scarfLift = 0.8;
     h.scarfPhase = i;
-    h.armFront = 2.7;
-    h.armBack = -2.7;
-    h.elbowFront = 0.3;
+    // arms thrown out: the near one forward below the face, the far one up behind the head
+    h.armFront = 1.5;
+    h.armBack = -2.5;
+    h.backArmScale = 1.3;
+    h.elbowFront = -0.5;
     h.elbowBack = -0.3;
     h.legFront = 0.35;
     h.legBack = -0.35;
@@ -217,10 +219,10 @@ Sheet buildPlayer() {
             HeroPose h;
             h.x = 38 + ((i % 2) ? 0.8 : -0.8);
             h.lean = 0.12;
-            h.armFront = 0.95;
-            h.elbowFront = -0.55;
-            h.armBack = 0.8;
-            h.elbowBack = -0.3;
+            h.armFront = 1.2;
+            h.elbowFront = -0.9;
+            h.armBack = 1.1;
+            h.elbowBack = -0.6;
             h.legFront = 0.3;
             h.kneeFront = 0.35;
             h.legBack = -0.3;

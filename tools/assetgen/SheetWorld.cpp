@@ -567,12 +567,12 @@ Sheet buildPowerUps() {
         plusBadge(cr, 48, 48, 13);
     });
     s.add("increase_drill.png", 64, 64, [](cairo_t* cr) {
-        drawDrill(cr, 28, 30, 48, -0.6, 2.4, 0.3);
+        drawDrill(cr, 29, 33, 54, -0.7, 2.4, 0.3);
         plusBadge(cr, 48, 48, 13);
     });
     s.add("pu_coffin.png", 60, 80, [](cairo_t* cr) { drawCoffin(cr, 4, 3, 52, 74, false, 2.6); });
     s.add("pu_coffin_empty.png", 60, 80, [](cairo_t* cr) { drawCoffin(cr, 4, 3, 52, 74, true, 2.6); });
-    s.add("pu_drill.png", 80, 80, [](cairo_t* cr) { drawDrill(cr, 38, 40, 66, -0.75, 2.6, 0.2); });
+    s.add("pu_drill.png", 80, 80, [](cairo_t* cr) { drawDrill(cr, 39, 45, 76, -0.75, 2.8, 0.2); });
     s.add("pu_shield.png", 120, 120, [](cairo_t* cr) {
         // a translucent bubble: clear centre, tinted rim, bright highlights
         cairo_new_path(cr);
