@@ -14,6 +14,9 @@ function(delver_pick_font out)
   set(${out} "" PARENT_SCOPE)
 endfunction()
 
+# The display face (counters, level numbers, store and popup texts) is Comic Neue Bold:
+# bold, friendly and clear at small sizes. The rounded face (the exit question and its
+# buttons) is Comfortaa Bold. DejaVu Sans Bold is only a last resort.
 if(NOT DELVER_FONT_DISPLAY)
   delver_pick_font(DELVER_FONT_DISPLAY
     /usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf
