@@ -102,6 +102,7 @@ class MalformedSheetTest : public MediaTest, public ::testing::WithParamInterfac
 
 TEST_P(MalformedSheetTest, IsRejectedWithoutAddingTheBadFrame) {
     auto* cache = eng::SpriteFrameCache::getInstance();
+    cache->removeAll();  // frames other tests left behind are not this test's concern
     eng::Texture* tex = eng::Texture::createFromPixels(64, 32, mtest::sheetPixels().data());
     ASSERT_NE(tex, nullptr);
     EXPECT_FALSE(cache->addSpriteFramesWithData(GetParam().text, tex)) << GetParam().what;
