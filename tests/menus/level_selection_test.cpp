@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,7 @@ struct ProgressCase {
     int marked;               // the level under the marker
     int playNow;              // the level play now starts
 };
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
 
 class ProgressTest : public LevelSelectionTest, public ::testing::WithParamInterface<ProgressCase> {};
 
@@ -209,8 +211,11 @@ TEST(LevelSelection, RatingRequestIsDueFromSixDeaths) {
         ASSERT_NE(menutest::showLevelSelection(fresh), nullptr);
         const auto sent = fresh.sent();
         EXPECT_EQ(countSent(sent, "requestRateGame"), c.asks ? 1 : 0);
-        for (const auto& m : sent)
-            if (m.name == "requestRateGame") EXPECT_EQ(m.paramsJson, "{}");
+        for (const auto& m : sent) {
+            if (m.name == "requestRateGame") {
+                EXPECT_EQ(m.paramsJson, "{}");
+            }
+        }
         EXPECT_EQ(eng::MessageBridge::getInstance()->hasSelector(TableMenuScene::kRateSelector), c.asks);
     }
 }
@@ -221,6 +226,7 @@ struct ReplyCase {
     int deaths, neverAsk;   // saved afterwards (-1: absent)
     bool asksNextVisit;
 };
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
 
 class RatingReplyTest : public LevelSelectionTest, public ::testing::WithParamInterface<ReplyCase> {};
 

@@ -2,6 +2,7 @@
 // marker, and touches (drags, swipes, taps, a second finger, cancelled touches) on the
 // real level-selection screen and on small grids of plain items.
 #include <set>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ struct LayoutCase {
     int pages;
     std::vector<std::pair<int, eng::Vec2>> at;   // item index -> position in the pages
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class GridLayoutTest : public SmallGridTest, public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -176,6 +178,7 @@ struct DragCase {
     bool dragging;
     int pageAfter;
 };
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelDragTest : public LevelGridTest, public ::testing::WithParamInterface<DragCase> {};
 
@@ -229,6 +232,7 @@ struct TapCase {
     float dx, dy;     // where it goes before it is lifted
     bool starts;
 };
+void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelTapTest : public LevelGridTest, public ::testing::WithParamInterface<TapCase> {};
 

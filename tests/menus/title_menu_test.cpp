@@ -1,5 +1,6 @@
 // The title menu and the new-version screen, driven through the headless game.
 #include <set>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,7 @@ struct ButtonCase {
     const char* message;    // the platform message sent, or ""
     const char* params;     // its params
 };
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
 class TitleButtonTest : public TitleMenuTest, public ::testing::WithParamInterface<ButtonCase> {};
 
@@ -116,6 +118,7 @@ struct SoundCase {
     int musicMute;
     float effects, music;
 };
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << "effects " << c.effectsMute << ", music " << c.musicMute; }
 
 class TitleSoundTest : public TitleMenuTest, public ::testing::WithParamInterface<SoundCase> {};
 
