@@ -26,7 +26,7 @@ test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	./$(BUILD)/delver_bench
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./$(BUILD)/delver_bench $(ARGS)
 
 assets:
 	@DELVER_ASSET_TOOLS=1 bash scripts/setup.sh
