@@ -24,6 +24,13 @@ constexpr float kImageX = 400.f, kImageY = 390.f;
 constexpr float kPanelYWithImage = 152.f;
 constexpr float kPanelY = 240.f;
 
+// The exit question stays inside its 400-unit panel whatever the font's width.
+constexpr float kExitTextWidth = 370.f;
+void fitWidth(eng::Label* label, float width) {
+    const float w = label->getContentSize().width;
+    if (w > width) label->setScale(width / w);
+}
+
 eng::Label* textOf(const std::string& text, const char* font, float size) {
     eng::Label* label = eng::Label::createWithTTF(text, font, size);
     label->setTextColor(kBlack);
@@ -89,7 +96,8 @@ void PopupGame::initExitGame() {
     addPanelImage(kPanelImage, 400.f, 180.f, -1);
     runShowAnimation(kMenuShowDelay);
 
-    addPanelLabel("Do you really want to exit ?", kBradBun, 33.f, kBlack, 0.f, 50.f, 1);
+    eng::Label* question = addPanelLabel("Do you really want to exit ?", kBradBun, 33.f, kBlack, 0.f, 50.f, 1);
+    fitWidth(question, kExitTextWidth);
     MButton* no = addPanelButton("No", "btn_bg.png", [this] { hidePopupGame(); }, -120.f, -40.f, 0.3f, 0.35f,
                                  kSharedPriority, 1);
     MButton* yes = addPanelButton("Yes", "btn_bg.png", [this] { callbackExitGame(); }, 120.f, -40.f, 0.3f, 0.35f,
