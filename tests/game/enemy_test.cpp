@@ -477,6 +477,53 @@ TEST(EnemyMove, AWallAheadBlocksAndSnapsToTheColumnCentre) {
     EXPECT_EQ(e->getNumberOfRunningActions(), 0u);
 }
 
+// ---- coffin and black hole ----------------------------------------------------------------------
+
+TEST(EnemyTravel, BlackHoleWalksInShrinksHidesCrossesAt200AndComesOutAsItWas) {
+    EnemyLevel l;
+    ASSERT_TRUE(l.start(kBrickRoom, 1, 2, 1));
+    Enemy* e = l.enemy(0);
+    e->setPosition(centre(2, 2));
+    EnemyProbe::setMoveCommand(e, characterAction::MoveRight);
+    const float scaleX = e->getScaleX(), scaleY = e->getScaleY();
+    const eng::Vec2 entry = centre(3, 2), exit = centre(5, 3);  // 40 to the entry, then 200 * 0.4
+    e->setInBlackHole(entry, exit);
+    EXPECT_TRUE(e->getInBlackHole());
+
+    const int toEntry = l.until([&] { return e->getPosition() == entry; }, 200);
+    EXPECT_NEAR(toEntry, 40.f / 85.f * 60.f, 1.f) << "walks in at 85 u/s";
+    const int shrink = l.until([&] { return !e->isVisible(); }, 200);
+    EXPECT_NEAR(shrink, 30, 1) << "0.5 s to shrink";
+    const float across = std::hypot(exit.x - entry.x, exit.y - entry.y) / 200.f * 60.f;
+    const int travel = l.until([&] { return !e->getInBlackHole(); }, 200);
+    EXPECT_NEAR(travel, across, 1.f) << "crosses at 200 u/s, hidden";
+    // Out at the exit (and free again in that same frame: it starts to fall from there).
+    EXPECT_EQ(e->getPositionX(), exit.x);
+    EXPECT_NEAR(e->getPositionY(), exit.y, enemytest::kStep + 1e-3f);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->getScaleX(), scaleX);
+    EXPECT_EQ(e->getScaleY(), scaleY);
+}
+
+TEST(EnemyTravel, CoffinDrawsItInAndHidesItUntilItDies) {
+    EnemyLevel l;
+    ASSERT_TRUE(l.start(kBrickRoom, 1, 2, 1));
+    Enemy* e = l.enemy(0);
+    e->setPosition(centre(2, 2));
+    const eng::Vec2 coffin = centre(2, 2) + eng::Vec2(8.5f, 0.f);
+    e->setInCoffin(coffin);
+    EXPECT_TRUE(e->getInCoffin());
+    const int in = l.until([&] { return !e->isVisible(); }, 100);
+    EXPECT_NEAR(in, 8.5f / 85.f * 60.f, 1.f) << "at 85 u/s, then hidden";
+    EXPECT_EQ(e->getPosition(), coffin);
+    // Held there: its step does nothing, whatever the player does.
+    l.chaseAndMove(e, centre(5, 2), 30);
+    EXPECT_EQ(e->getPosition(), coffin);
+    e->eneDie();
+    EXPECT_FALSE(e->getInCoffin());
+    EXPECT_TRUE(e->getDeadStatus());
+}
+
 // ---- contact between enemies -----------------------------------------------------------------------
 
 TEST(EnemyContact, OnlyTheEnemyAheadInTheDirectionOfTravelBlocks) {

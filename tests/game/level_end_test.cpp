@@ -83,10 +83,28 @@ struct EndLevel : EnemyLevel {
         auto list = popups();
         return list.size() == 1 ? list.front() : nullptr;
     }
+    // Taps a popup's button where the popup's layout puts it (offsets from the panel at
+    // the screen centre), once its show animation is surely over.
     void press(PopupGame* popup, const std::string& text) {
-        for (const auto& c : popup->getChoices()) {
-            if (c.text != text) continue;
-            h.tap(c.rect.getMidX(), c.rect.getMidY());
+        struct Button {
+            typePopupGame type;
+            const char* text;
+            float dx, dy;
+        };
+        static const Button kButtons[] = {
+            {typePopupGame::PauseGame, "Home", -120.f, -50.f},
+            {typePopupGame::PauseGame, "Replay", 0.f, -50.f},
+            {typePopupGame::PauseGame, "Resume", 120.f, -50.f},
+            {typePopupGame::GameOverNoReward, "Home", -70.f, -10.f},
+            {typePopupGame::GameOverNoReward, "Replay", 70.f, -10.f},
+            {typePopupGame::GameOverLivesReward, "Continue", 0.f, 10.f},
+            {typePopupGame::GameOverLivesReward, "Home", -70.f, -80.f},
+            {typePopupGame::GameOverLivesReward, "Replay", 70.f, -80.f},
+        };
+        for (const Button& b : kButtons) {
+            if (b.type != popup->getType() || text != b.text) continue;
+            h.step(60);
+            h.tap(400.f + b.dx, 240.f + b.dy);
             h.step();
             return;
         }
@@ -317,12 +335,11 @@ TEST(LevelEndPopup, ReplayBuildsAFreshLevelThatOffersTheContinueAgain) {
     ASSERT_NE(l.onlyPopup(), nullptr);
     ASSERT_EQ(l.onlyPopup()->getType(), typePopupGame::GameOverNoReward);
 
-    GameScene* old = l.scene;
     l.press(l.onlyPopup(), "Replay");
-    l.h.step(2);
-    ASSERT_NE(GameScene::instance, nullptr);
-    EXPECT_NE(GameScene::instance, old);
-    EXPECT_EQ(sceneName(), "level");
+    // A fresh level: playing, nothing shown over it (the new layer may reuse the old one's
+    // address, so the pointer tells nothing).
+    ASSERT_GE(l.until([&] { return sceneName() == "level" && popups().empty() && GameScene::isGamePlaying(); }, 300),
+              0);
     EXPECT_TRUE(GameScene::isGamePlaying());
     l.scene = GameScene::instance;
     l.player = l.scene->getMainPlayer();
