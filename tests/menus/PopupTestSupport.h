@@ -123,11 +123,12 @@ inline void tapAt(dtest::GameHarness& h, const eng::Vec2& p) {
     h.step();
 }
 
-// A listener served right after the popups (-3000) and before everything under them:
-// it claims and counts every touch that a popup let through.
+// A listener served right after the popups (-3000) and before everything under them
+// (or, at -3999, right after the notices): it claims and counts every touch that got
+// past them.
 class TouchSentinel {
 public:
-    TouchSentinel() {
+    explicit TouchSentinel(int priority = -2999) {
         listener_ = eng::EventListenerTouchOneByOne::create();
         listener_->setSwallowTouches(true);
         listener_->onTouchBegan = [this](eng::Touch*, eng::Event*) {
@@ -135,7 +136,7 @@ public:
             return true;
         };
         listener_->retain();
-        eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener_, -2999);
+        eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener_, priority);
     }
     ~TouchSentinel() {
         if (eng::Director* d = eng::Director::peekInstance()) d->getEventDispatcher()->removeEventListener(listener_);
