@@ -15,7 +15,7 @@ void NullRenderer::render(const RenderQueue& queue) {
 bool NullRenderer::screenshot(const std::string& pngPath, const RenderQueue& queue) {
     if (!canvas_) canvas_ = std::make_unique<SoftwareCanvas>(int(design_.width), int(design_.height));
     if (!canvas_->ok()) return false;
-    canvas_->render(queue, design_);
+    canvas_->renderWithBlits(queue, design_);
     return canvas_->savePng(pngPath);
 }
 

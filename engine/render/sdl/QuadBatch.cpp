@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Texture.h"
@@ -85,6 +86,57 @@ int QuadBatch::draw(SDL_Renderer* renderer, const RenderQueue& queue, const Size
     return calls;
 }
 
+int QuadBatch::drawBlits(SDL_Renderer* renderer, const RenderQueue& queue, const Size& design, int outW, int outH) {
+    const auto& quads = queue.quads();
+    if (quads.empty() || design.width <= 0 || design.height <= 0) return 0;
+    const float sx = float(outW) / design.width;
+    const float sy = float(outH) / design.height;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    int calls = 0;
+    for (const Quad& q : quads) {
+        const QuadVertex* v = q.v;  // bottom-left, bottom-right, top-right, top-left
+        const bool axisAligned = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x &&
+                                 v[0].u == v[3].u && v[1].u == v[2].u && v[0].v == v[1].v && v[2].v == v[3].v;
+        const bool oneColour = v[0].r == v[2].r && v[0].g == v[2].g && v[0].b == v[2].b && v[0].a == v[2].a;
+        if (!axisAligned || !oneColour) {
+            RenderQueue single;
+            single.add(q);
+            calls += draw(renderer, single, design, outW, outH);
+            continue;
+        }
+        float x0 = v[0].x * sx, x1 = v[1].x * sx;
+        float yTop = (design.height - v[3].y) * sy, yBottom = (design.height - v[0].y) * sy;
+        bool flipX = false, flipY = false;
+        float uLeft = v[0].u, uRight = v[1].u, vTop = v[3].v, vBottom = v[0].v;
+        if (x1 < x0) { std::swap(x0, x1); std::swap(uLeft, uRight); }
+        if (yBottom < yTop) { std::swap(yTop, yBottom); std::swap(vTop, vBottom); }
+        if (uRight < uLeft) { std::swap(uLeft, uRight); flipX = true; }
+        if (vBottom < vTop) { std::swap(vTop, vBottom); flipY = true; }
+        const SDL_FRect dst{x0, yTop, x1 - x0, yBottom - yTop};
+        if (dst.w <= 0 || dst.h <= 0) continue;
+        if (!q.texture) {
+            SDL_SetRenderDrawColor(renderer, v[0].r, v[0].g, v[0].b, v[0].a);
+            SDL_RenderFillRectF(renderer, &dst);
+            ++calls;
+            continue;
+        }
+        SDL_Texture* t = upload(renderer, q.texture);
+        if (!t) continue;
+        const float tw = float(q.texture->getPixelsWide()), th = float(q.texture->getPixelsHigh());
+        const SDL_Rect src{int(uLeft * tw + 0.5f), int(vTop * th + 0.5f), int((uRight - uLeft) * tw + 0.5f),
+                           int((vBottom - vTop) * th + 0.5f)};
+        if (src.w <= 0 || src.h <= 0) continue;
+        SDL_SetTextureColorMod(t, v[0].r, v[0].g, v[0].b);
+        SDL_SetTextureAlphaMod(t, v[0].a);
+        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(renderer, t, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        ++calls;
+    }
+    return calls;
+}
+
 // ---- software canvas ------------------------------------------------------------------
 
 SoftwareCanvas::SoftwareCanvas(int width, int height) {
@@ -105,6 +157,15 @@ int SoftwareCanvas::render(const RenderQueue& queue, const Size& design) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const int calls = batch_.draw(renderer_, queue, design, surface_->w, surface_->h);
+    SDL_RenderPresent(renderer_);
+    return calls;
+}
+
+int SoftwareCanvas::renderWithBlits(const RenderQueue& queue, const Size& design) {
+    if (!renderer_) return 0;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const int calls = batch_.drawBlits(renderer_, queue, design, surface_->w, surface_->h);
     SDL_RenderPresent(renderer_);
     return calls;
 }

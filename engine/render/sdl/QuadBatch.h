@@ -20,6 +20,10 @@ class QuadBatch {
 public:
     // Returns the number of draw calls issued.
     int draw(SDL_Renderer* renderer, const RenderQueue& queue, const Size& design, int outW, int outH);
+    // The same picture drawn with one scaled copy per axis-aligned quad (geometry only for
+    // the rest). SDL's software geometry path crashes on some strong minifications, so
+    // screenshots, which must never crash a run, draw this way.
+    int drawBlits(SDL_Renderer* renderer, const RenderQueue& queue, const Size& design, int outW, int outH);
     // The draw calls draw() would issue for this queue (no drawing).
     static int countBatches(const RenderQueue& queue);
     // The renderer's upload of the texture, made on first use (nullptr on failure).
@@ -42,6 +46,8 @@ public:
     SDL_Surface* surface() const { return surface_; }
     // Clears to opaque black and draws the queue; returns the draw calls.
     int render(const RenderQueue& queue, const Size& design);
+    // The same with QuadBatch::drawBlits (screenshots).
+    int renderWithBlits(const RenderQueue& queue, const Size& design);
     bool savePng(const std::string& path) const;
 
 private:
