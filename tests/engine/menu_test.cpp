@@ -45,8 +45,12 @@ TEST_F(MenuTest, ExactlyTheRightImageShows) {
         item->setEnabled(c.enabled);
         if (c.selected) item->selected();
         EXPECT_EQ(normal->isVisible(), c.shown == Normal) << c.what;
-        if (selected) EXPECT_EQ(selected->isVisible(), c.shown == Selected) << c.what;
-        if (disabled) EXPECT_EQ(disabled->isVisible(), c.shown == Disabled) << c.what;
+        if (selected) {
+            EXPECT_EQ(selected->isVisible(), c.shown == Selected) << c.what;
+        }
+        if (disabled) {
+            EXPECT_EQ(disabled->isVisible(), c.shown == Disabled) << c.what;
+        }
         item->unselected();
         item->setEnabled(true);
         EXPECT_TRUE(normal->isVisible()) << c.what << " (back to idle)";

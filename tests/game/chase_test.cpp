@@ -182,7 +182,9 @@ TEST(Chase, TwoAboveOnAFloorKeepsWalkingAwayUntilBlockedThenDrawsAgain) {
     do {
         l.chaseAndMove(e, player);
         ++frames;
-        if (e->getCurrentMove() != A::Idle) ASSERT_EQ(e->getMoveCommand(), A::MoveLeft);
+        if (e->getCurrentMove() != A::Idle) {
+            ASSERT_EQ(e->getMoveCommand(), A::MoveLeft);
+        }
     } while (e->getCurrentMove() != A::Idle && frames < 200);
     EXPECT_GT(frames, 20);
     EXPECT_EQ(e->getPosition(), centre(1, 2)) << "walked left to the wall";

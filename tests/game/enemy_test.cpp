@@ -293,7 +293,9 @@ TEST(EnemyFall, SlideStopsAtTheBrickEdgeThenFallsStraightAndLandsOnTheFloor) {
         EXPECT_EQ(e->getPositionX(), x);
         l.move(e);
         ++falling;
-        if (e->isFalling()) EXPECT_NEAR(y - e->getPositionY(), kStep, 1e-3f);
+        if (e->isFalling()) {
+            EXPECT_NEAR(y - e->getPositionY(), kStep, 1e-3f);
+        }
         y = e->getPositionY();
     }
     EXPECT_FALSE(e->isFalling());

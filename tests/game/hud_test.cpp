@@ -86,7 +86,9 @@ TEST_F(HudTest, ThePadIs191UnitsWideAtItsPlace) {
     EXPECT_EQ(pad->getPosition(), eng::Vec2(100.f, 110.f));
     EXPECT_EQ(pad->getTouchPriority(), -900);
     EXPECT_TRUE(pad->isEnabled());
-    if (pad->getOriginalSize().width > 0.f) EXPECT_FLOAT_EQ(pad->getBtnSize().width, 191.f);
+    if (pad->getOriginalSize().width > 0.f) {
+        EXPECT_FLOAT_EQ(pad->getBtnSize().width, 191.f);
+    }
     ASSERT_NE(pad->getBtnBackground(), nullptr);
     EXPECT_EQ(int(pad->getBtnBackground()->getOpacity()), 150);
     EXPECT_EQ(int(pad->getBtnRight()->getOpacity()), 200);
@@ -158,7 +160,9 @@ TEST_F(HudTest, BoardBackgroundsCoverExactlyTheBoard) {
             EXPECT_NEAR(box.size.width, 1200.f, 0.01f);
             EXPECT_NEAR(box.size.height, 800.f, 0.01f);
         }
-        if (z == -1.f) EXPECT_EQ(int(child->getOpacity()), 150) << "the darkening sheet";
+        if (z == -1.f) {
+            EXPECT_EQ(int(child->getOpacity()), 150) << "the darkening sheet";
+        }
         ++covering;
     }
     EXPECT_EQ(covering, 2);

@@ -87,7 +87,9 @@ TEST_P(OverhangTest, PushOffTheRightEdgeUnlessThePadHoldsBack) {
     if (!std::isnan(GetParam().padAngle)) pad(GetParam().padAngle);
     frames(12);
     EXPECT_EQ(pos().y < 140.f || GameSceneProbe::falling(), GetParam().falls);
-    if (!GetParam().falls) EXPECT_EQ(pos().y, 140.f);
+    if (!GetParam().falls) {
+        EXPECT_EQ(pos().y, 140.f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Movement, OverhangTest,
@@ -167,9 +169,15 @@ TEST_P(BesideLadderTest, UpBesideALadder) {
     pad(90.f);
     frames(4);
     const float moved = pos().x - GetParam().startX;
-    if (GetParam().direction > 0) EXPECT_GT(moved, 0.f);
-    if (GetParam().direction < 0) EXPECT_LT(moved, 0.f);
-    if (GetParam().direction == 0) EXPECT_EQ(moved, 0.f);
+    if (GetParam().direction > 0) {
+        EXPECT_GT(moved, 0.f);
+    }
+    if (GetParam().direction < 0) {
+        EXPECT_LT(moved, 0.f);
+    }
+    if (GetParam().direction == 0) {
+        EXPECT_EQ(moved, 0.f);
+    }
     EXPECT_EQ(pos().y, 60.f);
 }
 

@@ -69,7 +69,9 @@ TEST_F(TileTest, DugBrickKeepsItsKindForTheRefillAndIsDiggableAgainAtOnce) {
     frames(24);  // 0.4 s
     EXPECT_EQ(brick->getNumberOfRunningActions(), 0u);
     auto* own = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName("brick3.png");
-    if (own) EXPECT_EQ(brick->getSpriteFrame(), own) << "the brick's own picture replaces the last refill frame";
+    if (own) {
+        EXPECT_EQ(brick->getSpriteFrame(), own) << "the brick's own picture replaces the last refill frame";
+    }
 }
 
 TEST_F(TileTest, DiggingARefillingBrickStopsItsAnimation) {
