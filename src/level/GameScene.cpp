@@ -22,6 +22,13 @@ std::string GameScene::lastError;
 namespace {
 constexpr int kKeyListenerPriority = -20;
 constexpr const char* kMainMusic = "Audio/bg_music_main.mp3";
+
+// The tunes a level plays. The layer goes away only after the next screen has been built
+// and has started its own music, which must keep playing.
+bool isLevelMusic(const std::string& file) {
+    return file == kMainMusic || file == "Audio/bg_music_level_fail.mp3" ||
+           file == "Audio/bg_music_level_complete.mp3";
+}
 }  // namespace
 
 GameScene::GameScene() = default;
@@ -36,7 +43,7 @@ GameScene::~GameScene() {
     if (levelBuilt) {
         auto* audio = eng::Audio::getInstance();
         audio->stopAllEffects();
-        audio->stopBackgroundMusic();
+        if (isLevelMusic(audio->musicState().file)) audio->stopBackgroundMusic();
         auto* store = eng::Settings::getInstance();
         store->setIntegerForKey(savekeys::kCoffinQuantity, 0);
         store->setIntegerForKey(savekeys::kDrillQuantity, 0);
