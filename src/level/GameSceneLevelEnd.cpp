@@ -45,6 +45,9 @@ void GameScene::handlePlayerDie() {
     handleGameOverCounter();
     auto* audio = eng::Audio::getInstance();
     audio->stopAllEffects();
+    // The looping walk and fall sounds went with them; a continue starts them afresh.
+    moveSoundPlaying = false;
+    fallSoundPlaying = false;
     audio->playBackgroundMusic(kFailMusic, false);
     runAction(eng::Sequence::create(
         {eng::DelayTime::create(kGameOverDelay), eng::CallFunc::create([this] { handleGameOver(); })}));
