@@ -32,7 +32,8 @@ bool Driver::execute(const ScriptCommand& c) {
             host_.key(c.key, false);
             break;
         case K::Reply:
-            eng::MessageBridge::getInstance()->deliverReply(c.name, c.text);
+            if (replySink_) replySink_(c.name, c.text);
+            else eng::MessageBridge::getInstance()->deliverReply(c.name, c.text);
             break;
         case K::Background: host_.enterBackground(); break;
         case K::Foreground: host_.enterForeground(); break;

@@ -23,12 +23,17 @@ public:
     // One command; false when the script must stop (quit).
     bool execute(const ScriptCommand& c);
     int exitCode() const { return exitCode_; }
+    // Where a script's `reply` goes (the program also records it there); without a sink
+    // it goes straight to the bridge.
+    using ReplySink = std::function<void(const std::string& name, const std::string& paramsJson)>;
+    void setReplySink(ReplySink sink) { replySink_ = std::move(sink); }
     // The dump line (also used by tests).
     std::string dump();
 
 private:
     eng::Host& host_;
     SentSource takeSent_;
+    ReplySink replySink_;
     std::FILE* out_;
     int exitCode_ = 0;
 };

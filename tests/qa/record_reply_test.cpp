@@ -1,0 +1,75 @@
+// A recording made while a script drives the game replays to the same state, also when
+// the script answers for the platform (a rewarded video's reply).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <rapidjson/document.h>
+
+namespace {
+
+class RecordReply : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/delver-record-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    void write(const std::string& name, const std::string& text) const { std::ofstream(path(name)) << text; }
+    static std::string slurp(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    // Runs the program headless on the level file with a fresh store; the last output line.
+    std::string run(const std::string& store, const std::string& args, const std::string& script) const {
+        write("script.txt", script);
+        std::filesystem::create_directories(path(store));
+        const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + DELVER_BINARY +
+                                "' --headless --assets '" + DELVER_BUILD_ASSETS + "' --store '" + path(store) +
+                                "' --level-file '" + path("level.json") + "' " + args + " --script '" +
+                                path("script.txt") + "' > '" + path("out.txt") + "' 2> '" + path("err.txt") + "'";
+        const int rc = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << slurp(path("err.txt"));
+        return slurp(path("out.txt"));
+    }
+    std::string dir_;
+};
+
+TEST_F(RecordReply, AScriptedRewardReplyIsRecordedAndReplayed) {
+    // One open column: the enemy spawns on the player, who dies at once; the reply then
+    // continues the level.
+    write("level.json",
+          "{\"colno\": 3, \"rowno\": 4, \"pposx\": 1, \"pposy\": 2, \"eneqty\": 1,"
+          " \"tilarr\": [7, 7, 7, 7, 0, 7, 7, 0, 7, 7, 7, 7]}");
+    const std::string rec = path("rec.txt");
+    const std::string played =
+        run("store1", "--seed 3 --record '" + rec + "'", "wait 80\nreply getRewardFromAd {}\nwait 30\ndump\n");
+    std::string replay = slurp(rec);
+    const auto quitAt = replay.rfind("quit");
+    ASSERT_NE(quitAt, std::string::npos) << replay;
+    replay.insert(quitAt, "dump\n");
+    const std::string replayed = run("store2", "", replay);
+
+    rapidjson::Document a, b;
+    a.Parse(played.c_str());
+    b.Parse(replayed.c_str());
+    ASSERT_TRUE(a.IsObject() && b.IsObject()) << played << "\n" << replayed;
+    ASSERT_FALSE(a["player"]["dead"].GetBool());  // the continue happened in the scripted run
+    EXPECT_EQ(a["frame"].GetUint64(), b["frame"].GetUint64());
+    EXPECT_EQ(a["player"]["dead"].GetBool(), b["player"]["dead"].GetBool()) << replay;
+    EXPECT_EQ(a["popups"].Size(), b["popups"].Size()) << replay;
+    EXPECT_EQ(a["player"]["shield"].GetBool(), b["player"]["shield"].GetBool());
+}
+
+}  // namespace
