@@ -49,5 +49,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%s", json ? lvl::routeToJson(r.route).c_str() : lvl::routeToText(r.route).c_str());
+    if (!json) std::printf("%ld search states\n", r.states);
     return 0;
 }

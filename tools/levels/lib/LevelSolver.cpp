@@ -8,6 +8,7 @@
 #include <queue>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace lvl {
@@ -77,14 +78,46 @@ struct RawStep {
     bool door = false;
 };
 
+constexpr int kKeyWords = 6 + kMaxStones + 3 * kMaxHoles;
+
+struct Key {
+    std::array<int32_t, kKeyWords> v;
+    bool operator==(const Key& o) const { return v == o.v; }
+};
+
+struct KeyHash {
+    size_t operator()(const Key& k) const {
+        uint64_t h = 1469598103934665603ull;
+        for (int32_t x : k.v) h = (h ^ static_cast<uint32_t>(x)) * 1099511628211ull;
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+
 struct Candidate {
     State s;
     std::vector<RawStep> steps;
 };
 
+// The steps of one move: a handful at most (a walk, a fall, black holes and
+// the falls after them).
+struct StepList {
+    RawStep a[24];
+    int n = 0;
+    bool full() const { return n == 24; }
+    void push_back(const RawStep& s) { a[n < 24 ? n++ : 23] = s; }
+    RawStep& back() { return a[n - 1]; }
+    RawStep& front() { return a[0]; }
+    const RawStep* begin() const { return a; }
+    const RawStep* end() const { return a + n; }
+    void dropFirst() {
+        for (int i = 1; i < n; ++i) a[i - 1] = a[i];
+        --n;
+    }
+};
+
 struct Build {
     State st;
-    std::vector<RawStep> steps;
+    StepList steps;
     int used[16];
     int nUsed = 0;
     bool goal = false;
@@ -113,7 +146,7 @@ private:
     bool hasWarps = false;
     long states = 0;
     bool outOfBudget = false;
-    std::unordered_set<std::string> failed;
+    std::unordered_set<Key, KeyHash> failed;
     State finalState;  // where the route ends, with its times
 
     int cols() const { return L.cols; }
@@ -139,6 +172,7 @@ private:
     }
 
     void addStep(Build& b, Move m, int from, int to, int target, double dtLo, double dtHi) {
+        if (b.steps.full()) b.fail = true;
         b.steps.push_back(RawStep{m, from, to, target, b.st.lo, b.st.hi});
         b.st.lo += dtLo;
         b.st.hi += dtHi * O.slowFactor + O.slowPerStep;
@@ -342,24 +376,42 @@ private:
         }
     }
 
-    std::string key(const State& s, bool withTimes) const {
-        std::string k;
-        auto put = [&](int64_t v) { k.append(reinterpret_cast<const char*>(&v), sizeof v); };
-        put(s.cell);
-        put(s.drills);
-        put(static_cast<int64_t>(s.picks));
-        if (!withTimes) put(static_cast<int64_t>(s.gold));
-        for (int i = 0; i < s.nStones; ++i) put(s.stones[i]);
-        put(-1);
-        std::vector<std::array<int64_t, 3>> hs;
+    // Whether the player stands in or next to an open hole, or right above one.
+    bool nearHoles(const State& s) const {
+        Cell me = L.cellOf(s.cell);
         for (int i = 0; i < s.nHoles; ++i) {
-            const Hole& h = s.holes[i];
-            double elo = s.lo - h.lo, ehi = s.hi - h.hi;
-            hs.push_back({h.cell, std::llround(elo / 0.1), std::llround((ehi - elo) / 0.25)});
+            Cell h = L.cellOf(s.holes[i].cell);
+            if (std::abs(h.col - me.col) <= 1 && me.row - h.row >= 0 && me.row - h.row <= 1) return true;
         }
-        std::sort(hs.begin(), hs.end());
-        for (auto& h : hs)
-            for (auto v : h) put(v);
+        return false;
+    }
+
+    // A search state's identity: cell, drills, pickups, drilled stones, and
+    // the open holes with their ages rounded (0.1 s fast, 0.25 s spread).
+    Key key(const State& s, bool withGold) const {
+        Key k{};
+        k.v[0] = s.cell;
+        k.v[1] = s.drills;
+        k.v[2] = static_cast<int32_t>(s.picks);
+        k.v[3] = static_cast<int32_t>(s.picks >> 32);
+        if (withGold) {
+            k.v[4] = static_cast<int32_t>(s.gold);
+            k.v[5] = static_cast<int32_t>(s.gold >> 32);
+        }
+        int i = 6;
+        for (int j = 0; j < s.nStones; ++j) k.v[i++] = s.stones[j] + 1;
+        i = 6 + kMaxStones;
+        std::array<std::array<int32_t, 3>, kMaxHoles> hs{};
+        for (int j = 0; j < s.nHoles; ++j) {
+            const Hole& h = s.holes[j];
+            double elo = s.lo - h.lo, ehi = s.hi - h.hi;
+            hs[j] = {h.cell + 1, static_cast<int32_t>(std::lround(elo / 0.1)),
+                     static_cast<int32_t>(std::lround((ehi - elo) / 0.25))};
+        }
+        for (int a = 1; a < s.nHoles; ++a)  // insertion sort: at most a few holes
+            for (int j = a; j > 0 && hs[j] < hs[j - 1]; --j) std::swap(hs[j], hs[j - 1]);
+        for (int j = 0; j < s.nHoles; ++j)
+            for (int32_t x : hs[j]) k.v[i++] = x;
         return k;
     }
 
@@ -370,10 +422,15 @@ private:
         struct Node {
             State s;
             int parent;
-            std::vector<RawStep> steps;
+            uint32_t stepBegin, stepCount;  // in `pool`
         };
         std::vector<Node> nodes;
-        std::unordered_set<std::string> seen;
+        std::vector<RawStep> pool;
+        std::unordered_set<Key, KeyHash> seen;
+        // Earliest arrival without open holes, by cell, drills and pickups. A
+        // state that only differs by holes it is not near is no better than
+        // that one, and is dropped.
+        std::unordered_map<Key, double, KeyHash> plainFirst;
         std::map<std::pair<uint64_t, int>, size_t> candidateOf;  // (gold, cell) -> candidates index
         std::vector<Candidate> candidates;
         using QItem = std::pair<double, int>;
@@ -383,11 +440,13 @@ private:
             std::vector<int> chain;
             for (int i = idx; i >= 0; i = nodes[i].parent) chain.push_back(i);
             for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-                out.insert(out.end(), nodes[*it].steps.begin(), nodes[*it].steps.end());
+                out.insert(out.end(), pool.begin() + nodes[*it].stepBegin,
+                           pool.begin() + nodes[*it].stepBegin + nodes[*it].stepCount);
         };
 
-        nodes.push_back(Node{start, -1, {}});
-        seen.insert(key(start, true));
+        nodes.push_back(Node{start, -1, 0, 0});
+        seen.insert(key(start, false));
+        if (start.nHoles == 0) plainFirst.emplace(key(start, false), start.lo);
         queue.push({start.lo, 0});
         reachedGoal = false;
         while (!queue.empty()) {
@@ -421,8 +480,18 @@ private:
                     candidates.push_back(std::move(cand));
                     return;
                 }
-                if (!seen.insert(key(b.st, true)).second) return;
-                nodes.push_back(Node{b.st, idx, std::move(b.steps)});
+                if (b.st.nHoles == 0) {
+                    auto ins = plainFirst.emplace(key(b.st, false), b.st.lo);
+                    if (!ins.second) ins.first->second = std::min(ins.first->second, b.st.lo);
+                } else if (!nearHoles(b.st)) {
+                    State plain = b.st;
+                    plain.nHoles = 0;
+                    auto it = plainFirst.find(key(plain, false));
+                    if (it != plainFirst.end() && it->second <= b.st.lo) return;
+                }
+                if (!seen.insert(key(b.st, false)).second) return;
+                nodes.push_back(Node{b.st, idx, static_cast<uint32_t>(pool.size()), static_cast<uint32_t>(b.steps.n)});
+                pool.insert(pool.end(), b.steps.begin(), b.steps.end());
                 queue.push({b.st.lo, static_cast<int>(nodes.size() - 1)});
             });
             if (stop) break;
@@ -434,7 +503,7 @@ private:
 
     bool dfs(const State& s, std::vector<RawStep>& route) {
         bool memo = s.nHoles == 0;
-        std::string k = memo ? key(s, false) : std::string();
+        Key k = memo ? key(s, true) : Key{};
         if (memo && failed.count(k)) return false;
         Candidate goal;
         bool reached = false;
@@ -505,8 +574,8 @@ SolveResult Solver::run() {
         return res;
     }
     const RawStep& first = b.steps.front();
-    if (first.gold == 0 && !first.drill && !first.door) b.steps.erase(b.steps.begin());
-    std::vector<RawStep> route = b.steps;
+    if (first.gold == 0 && !first.drill && !first.door) b.steps.dropFirst();
+    std::vector<RawStep> route(b.steps.begin(), b.steps.end());
     finalState = b.st;
     bool ok = b.goal || dfs(b.st, route);
     res.states = states;
