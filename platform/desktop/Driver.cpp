@@ -32,8 +32,8 @@ bool Driver::execute(const ScriptCommand& c) {
             host_.key(c.key, false);
             break;
         case K::Reply:
-            if (replySink_) replySink_(c.name, c.text);
-            else eng::MessageBridge::getInstance()->deliverReply(c.name, c.text);
+            eng::MessageBridge::getInstance()->deliverReply(c.name, c.text);
+            if (commandHook_) commandHook_(c);
             break;
         case K::Background: host_.enterBackground(); break;
         case K::Foreground: host_.enterForeground(); break;
@@ -49,7 +49,10 @@ bool Driver::execute(const ScriptCommand& c) {
                 exitCode_ = 1;
             }
             break;
-        case K::Seed: eng::Random::setFixedSeed(unsigned(c.count)); break;
+        case K::Seed:
+            eng::Random::setFixedSeed(unsigned(c.count));
+            if (commandHook_) commandHook_(c);
+            break;
         case K::Quit: return false;
     }
     return !host_.quitRequested();
@@ -121,6 +124,11 @@ void Recorder::onLifecycle(bool toBackground, uint64_t frame) {
 void Recorder::onReply(const std::string& name, const std::string& json, uint64_t frame) {
     waitUntil(frame);
     line("reply " + name + " " + json);
+}
+
+void Recorder::onScript(const ScriptCommand& c, uint64_t frame) {
+    waitUntil(frame);
+    line(formatCommand(c));
 }
 
 void Recorder::finish(uint64_t frame) {

@@ -23,17 +23,17 @@ public:
     // One command; false when the script must stop (quit).
     bool execute(const ScriptCommand& c);
     int exitCode() const { return exitCode_; }
-    // Where a script's `reply` goes (the program also records it there); without a sink
-    // it goes straight to the bridge.
-    using ReplySink = std::function<void(const std::string& name, const std::string& paramsJson)>;
-    void setReplySink(ReplySink sink) { replySink_ = std::move(sink); }
+    // Told about the script's commands that the host's input observer never sees (a
+    // reply, a seed), after each has run, so that a recording can keep them too.
+    using CommandHook = std::function<void(const ScriptCommand&)>;
+    void setCommandHook(CommandHook hook) { commandHook_ = std::move(hook); }
     // The dump line (also used by tests).
     std::string dump();
 
 private:
     eng::Host& host_;
     SentSource takeSent_;
-    ReplySink replySink_;
+    CommandHook commandHook_;
     std::FILE* out_;
     int exitCode_ = 0;
 };
@@ -47,6 +47,8 @@ public:
     void onKey(eng::KeyCode key, bool pressed, uint64_t frame) override;
     void onLifecycle(bool toBackground, uint64_t frame) override;
     void onReply(const std::string& name, const std::string& json, uint64_t frame);
+    // A script command the input observer does not see (a reply, a seed).
+    void onScript(const ScriptCommand& c, uint64_t frame);
     // Writes the frames run since the last event and closes the file.
     void finish(uint64_t frame);
 

@@ -132,11 +132,8 @@ int main(int argc, char** argv) {
 
     int status = 0;
     desktop::Driver driver(host, [&platform] { return platform.takeSent(); });
-    // A script's reply stands for the platform's answer: the recording keeps it too.
-    driver.setReplySink([&](const std::string& name, const std::string& json) {
-        eng::MessageBridge::getInstance()->deliverReply(name, json);
-        if (!opt.record.empty()) recorder.onReply(name, json, host.frame());
-    });
+    if (!opt.record.empty())
+        driver.setCommandHook([&](const desktop::ScriptCommand& c) { recorder.onScript(c, host.frame()); });
     if (!script.empty()) {
         status = driver.run(script);
     } else if (opt.frames >= 0) {

@@ -1,5 +1,6 @@
 // A recording made while a script drives the game replays to the same state, also when
-// the script answers for the platform (a rewarded video's reply).
+// the script answers for the platform (a rewarded video's reply) or sets the seed of
+// the next level starts.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -43,6 +44,20 @@ protected:
         EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << slurp(path("err.txt"));
         return slurp(path("out.txt"));
     }
+    // Plays the script with a recording, then the recording with a dump before its end;
+    // the two dumps.
+    void playAndReplay(const std::string& script, rapidjson::Document& played, rapidjson::Document& replayed) {
+        const std::string rec = path("rec.txt");
+        const std::string first = run("store1", "--seed 3 --record '" + rec + "'", script);
+        std::string replay = slurp(rec);
+        const auto quitAt = replay.rfind("quit");
+        ASSERT_NE(quitAt, std::string::npos) << replay;
+        replay.insert(quitAt, "dump\n");
+        const std::string second = run("store2", "", replay);
+        played.Parse(first.c_str());
+        replayed.Parse(second.c_str());
+        ASSERT_TRUE(played.IsObject() && replayed.IsObject()) << first << "\n" << second << "\n" << replay;
+    }
     std::string dir_;
 };
 
@@ -52,24 +67,31 @@ TEST_F(RecordReply, AScriptedRewardReplyIsRecordedAndReplayed) {
     write("level.json",
           "{\"colno\": 3, \"rowno\": 4, \"pposx\": 1, \"pposy\": 2, \"eneqty\": 1,"
           " \"tilarr\": [7, 7, 7, 7, 0, 7, 7, 0, 7, 7, 7, 7]}");
-    const std::string rec = path("rec.txt");
-    const std::string played =
-        run("store1", "--seed 3 --record '" + rec + "'", "wait 80\nreply getRewardFromAd {}\nwait 30\ndump\n");
-    std::string replay = slurp(rec);
-    const auto quitAt = replay.rfind("quit");
-    ASSERT_NE(quitAt, std::string::npos) << replay;
-    replay.insert(quitAt, "dump\n");
-    const std::string replayed = run("store2", "", replay);
-
     rapidjson::Document a, b;
-    a.Parse(played.c_str());
-    b.Parse(replayed.c_str());
-    ASSERT_TRUE(a.IsObject() && b.IsObject()) << played << "\n" << replayed;
+    playAndReplay("wait 80\nreply getRewardFromAd {}\nwait 30\ndump\n", a, b);
     ASSERT_FALSE(a["player"]["dead"].GetBool());  // the continue happened in the scripted run
     EXPECT_EQ(a["frame"].GetUint64(), b["frame"].GetUint64());
-    EXPECT_EQ(a["player"]["dead"].GetBool(), b["player"]["dead"].GetBool()) << replay;
-    EXPECT_EQ(a["popups"].Size(), b["popups"].Size()) << replay;
+    EXPECT_EQ(a["player"]["dead"].GetBool(), b["player"]["dead"].GetBool());
+    EXPECT_EQ(a["popups"].Size(), b["popups"].Size());
     EXPECT_EQ(a["player"]["shield"].GetBool(), b["player"]["shield"].GetBool());
+}
+
+TEST_F(RecordReply, AScriptedSeedIsRecordedAndReplayed) {
+    // A replay from the pause popup starts the level again with the seed the script set,
+    // which decides where the enemies spawn.
+    write("level.json",
+          "{\"colno\": 10, \"rowno\": 5, \"pposx\": 1, \"pposy\": 2, \"eneqty\": 3, \"tilarr\": ["
+          "7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 2, 2, 2, 2, 2, 2, 2, 2, 7, 7, 0, 0, 0, 0, 0, 0, 0, 0, 7,"
+          " 7, 0, 0, 0, 0, 0, 0, 0, 0, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7]}");
+    rapidjson::Document a, b;
+    playAndReplay("wait 5\nseed 5\ntap 760 450\nwait 60\ntap 400 190\nwait 30\ndump\n", a, b);
+    ASSERT_EQ(std::string(a["scene"].GetString()), "level");
+    ASSERT_EQ(std::string(b["scene"].GetString()), "level");
+    ASSERT_EQ(a["enemies"].Size(), b["enemies"].Size());
+    for (rapidjson::SizeType i = 0; i < a["enemies"].Size(); ++i) {
+        EXPECT_EQ(a["enemies"][i]["x"].GetDouble(), b["enemies"][i]["x"].GetDouble()) << "enemy " << i;
+        EXPECT_EQ(a["enemies"][i]["y"].GetDouble(), b["enemies"][i]["y"].GetDouble()) << "enemy " << i;
+    }
 }
 
 }  // namespace
