@@ -1,11 +1,13 @@
 // leveltable: writes the level table (one row a level) as Markdown.
-//   leveltable --sources DIR --levels DIR --out FILE.md
-// The bot's frames column is kept from an existing table, so that a later run
-// of the bot can fill it in and this tool can be run again.
+//   leveltable --sources DIR --levels DIR --out FILE.md [--frames BOT.md]
+// The bot's frames come from the bot's own table (levelbot --table), whose
+// first two columns are the level and its frames; without one they are kept
+// from the table as it stands.
 #include "LevelSolver.h"
 #include "LevelSource.h"
 #include "common.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -58,20 +60,36 @@ std::string mechanicsOf(const lvl::Level& level, const lvl::SolveResult& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string sources, levels, outPath;
+    std::string sources, levels, outPath, framesPath;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--sources")) sources = argv[i + 1];
         else if (!std::strcmp(argv[i], "--levels")) levels = argv[i + 1];
         else if (!std::strcmp(argv[i], "--out")) outPath = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--frames")) framesPath = argv[i + 1];
     }
     if (sources.empty() || levels.empty() || outPath.empty()) {
-        std::fprintf(stderr, "usage: leveltable --sources DIR --levels DIR --out FILE.md\n");
+        std::fprintf(stderr, "usage: leveltable --sources DIR --levels DIR --out FILE.md [--frames BOT.md]\n");
         return 2;
     }
-    // Keep the bot's frames from the table as it stands.
     std::map<int, std::string> frames;
     std::string old;
-    if (lvl::readFile(outPath, old)) {
+    if (!framesPath.empty()) {
+        if (!lvl::readFile(framesPath, old)) {
+            std::fprintf(stderr, "%s: cannot read\n", framesPath.c_str());
+            return 1;
+        }
+        std::istringstream in(old);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] != '|') continue;
+            auto cells = splitRow(line);
+            if (cells.size() < 2) continue;
+            int n = std::atoi(cells[0].c_str());
+            if (n > 0 && !cells[1].empty() && std::isdigit(static_cast<unsigned char>(cells[1][0])))
+                frames[n] = cells[1];
+        }
+    } else if (lvl::readFile(outPath, old)) {
+        // Keep the bot's frames from the table as it stands.
         std::istringstream in(old);
         std::string line;
         while (std::getline(in, line)) {
