@@ -18,9 +18,9 @@ TEST(ShippedLevelFiles, TheBuildsAssetFolderHoldsLevelsToProve) {
     EXPECT_FALSE(shippedLevels().empty()) << "no tile_layout_N.json in " << shippedLevelFolder();
 }
 
-class ShippedLevel : public ::testing::TestWithParam<std::string> {};
+class BotPlaysShippedLevel : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(ShippedLevel, TheBotCompletesIt) {
+TEST_P(BotPlaysShippedLevel, TheBotCompletesIt) {
     levelbot::BotOptions options;
     options.assetRoot = DELVER_BUILD_ASSETS;
     const levelbot::BotResult result = levelbot::playLevelFile(GetParam(), options);
@@ -28,10 +28,10 @@ TEST_P(ShippedLevel, TheBotCompletesIt) {
     RecordProperty("frames", std::to_string(result.frames));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bot, ShippedLevel, ::testing::ValuesIn(shippedLevels()),
+INSTANTIATE_TEST_SUITE_P(Bot, BotPlaysShippedLevel, ::testing::ValuesIn(shippedLevels()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return "level_" + std::to_string(levelbot::levelNumberOf(info.param));
                          });
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ShippedLevel);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BotPlaysShippedLevel);
 
 }  // namespace
