@@ -204,7 +204,9 @@ TEST(PopupShow, ExitStaysOpenAfterAskingToCloseTheApp) {
     const auto sent = h.sent();
     ASSERT_EQ(countSent(sent, "exitGameNow"), 1);
     for (const auto& m : sent)
-        if (m.name == "exitGameNow") EXPECT_EQ(m.paramsJson, "{}");
+        if (m.name == "exitGameNow") {
+            EXPECT_EQ(m.paramsJson, "{}");
+        }
     h.step(kHideFrames + kSettle);
     EXPECT_EQ(onlyPopup(), popup);
 }
@@ -443,7 +445,9 @@ TEST_F(PromotionImage, ShownAbovePanelAndATapOnItOpensTheLink) {
         const auto sent = h.sent();
         ASSERT_EQ(countSent(sent, "moreGame"), c.opens ? 1 : 0) << c.at.x << ", " << c.at.y;
         for (const auto& m : sent)
-            if (m.name == "moreGame") EXPECT_NE(m.paramsJson.find("https://promo.example.com/"), std::string::npos);
+            if (m.name == "moreGame") {
+                EXPECT_NE(m.paramsJson.find("https://promo.example.com/"), std::string::npos);
+            }
         EXPECT_EQ(onlyPopup(), popup);
     }
 }

@@ -163,7 +163,9 @@ TEST(Store, PurchaseTable) {
         PopupGame* store = openStore(h, c.stock);
         ASSERT_NE(store, nullptr);
         const bool drill = std::string(c.item) == "Drill";
-        if (drill) ASSERT_TRUE(press(h, store, "Drill"));
+        if (drill) {
+            ASSERT_TRUE(press(h, store, "Drill"));
+        }
         for (size_t i = 0; i < c.attempts.size(); ++i) {
             SCOPED_TRACE("attempt " + std::to_string(i + 1));
             const Purchase& p = c.attempts[i];
