@@ -204,6 +204,9 @@ void PopupGame::getRewardFromAd(eng::Node*, const std::string&) {
     // is not dead.
     GameScene* level = GameScene::instance;
     if (!level || !level->isLevelBuilt()) return;
+    // The game-over popup without the continue means this level's one continue is spent:
+    // a stray video reply there must not give a second one.
+    if (getType() == typePopupGame::GameOverNoReward) return;
     MainPlayer* player = level->getMainPlayer();
     if (!player || !player->getDeadStatus()) return;
     retain();

@@ -195,6 +195,13 @@ TEST(LevelEndContinue, RewardRevivesInTheSpawnRowShieldedForTenSecondsThenNoMore
     l.h.step(60);
     ASSERT_NE(l.onlyPopup(), nullptr);
     EXPECT_EQ(l.onlyPopup()->getType(), typePopupGame::GameOverNoReward) << "the continue is offered once";
+
+    // A stray video reply now (nothing asked for one) must not give a second continue.
+    l.h.reply("getRewardFromAd", "{}");
+    l.h.step(2);
+    EXPECT_TRUE(l.player->getDeadStatus()) << "one continue per level";
+    ASSERT_NE(l.onlyPopup(), nullptr);
+    EXPECT_EQ(l.onlyPopup()->getType(), typePopupGame::GameOverNoReward);
 }
 
 TEST(LevelEndContinue, ARefillStillKillsAShieldedPlayer) {
