@@ -106,7 +106,9 @@ int main(int argc, char** argv) {
            "`tools/levels/sources/`; `cmake --build BUILD --target levels` compiles them into\n"
            "`assets/GameConfig/` and checks that each validates and has a route. This table is written by\n"
            "`leveltable`; the route column is the solver's route at the game's own speeds, and the last\n"
-           "column holds the frames the bot needed to complete the level through the real game.\n\n"
+           "column holds the frames the level bot (`tools/levelbot`, seed 1, enemies removed) needed to\n"
+           "complete the level through the real game (`leveltable ... --frames` reads them from the bot's\n"
+           "own table).\n\n"
            "| Level | Name | Size | Gold | Enemies | Teaches | Mechanics | Route | Bot frames |\n"
            "|---:|---|---|---:|---:|---|---|---|---:|\n";
     int missing = 0;
