@@ -91,6 +91,24 @@ TEST_P(BotMove, CompletesTheBoardAtTheSolversPace) {
 INSTANTIATE_TEST_SUITE_P(Boards, BotMove, ::testing::ValuesIn(moveCases()),
                          [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
+TEST(BotDrawing, LeavingItOutChangesNoFrameOfThePlay) {
+    // Digs, a fall, a black hole and the door: every timed rule a route relies on.
+    const std::string json = levelText({"XXXXXXXXX", "X.......X", "XPA.....X", "XXXXXXXXX", "X..a..$.X", "X#######X",
+                                        "X$....D.X", "XXXXXXXXX"},
+                                       "enemies: 0\nhole A: a\n");
+    const lvl::Route route = lvl::solve(lvl::fromJson(json).level).route;
+    ASSERT_GT(route.digs, 0);
+    ASSERT_GT(route.warps, 0);
+    ASSERT_GT(movesOf(route, lvl::Move::Fall), 0);
+    levelbot::BotOptions drawn = options();
+    drawn.draw = true;
+    const levelbot::BotResult withDrawing = levelbot::playLevel(json, 5, drawn);
+    const levelbot::BotResult without = levelbot::playLevel(json, 5, options());
+    ASSERT_TRUE(withDrawing.completed) << withDrawing.report();
+    ASSERT_TRUE(without.completed) << without.report();
+    EXPECT_EQ(without.frames, withDrawing.frames);
+}
+
 TEST(BotLevelCopy, PlaysWithoutTheEnemiesTheFileAsksFor) {
     // Four enemies on a seven-cell board would catch the player on the way.
     const std::string json =

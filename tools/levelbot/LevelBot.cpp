@@ -15,6 +15,7 @@
 #include "LevelModel.h"
 #include "LevelSolver.h"
 #include "RoutePlayer.h"
+#include "level/GameScene.h"
 
 namespace levelbot {
 
@@ -93,6 +94,8 @@ BotResult playLevel(const std::string& json, int level, const BotOptions& option
     RoutePlayer player(route, game.host(), level, options.trace);
     RoutePlayer::Status status = RoutePlayer::Status::Playing;
     while (true) {
+        if (!options.draw && GameScene::instance && GameScene::instance->isVisible())
+            GameScene::instance->setVisible(false);
         status = player.beforeFrame(game.frames());
         if (status != RoutePlayer::Status::Playing) break;
         if (game.frames() >= result.budget) {

@@ -17,6 +17,10 @@ struct BotOptions {
     double budgetFactor = 3.0;
     double budgetExtraSeconds = 30.0;
     std::ostream* trace = nullptr;  // a line for each route step as it starts
+    // Draw the level each frame. Drawing changes nothing the rules see (the frame's
+    // moves, actions and callbacks all run before it), and leaving it out makes a run
+    // several times faster, so the bot hides the level layer unless this is set.
+    bool draw = false;
 };
 
 struct BotResult {

@@ -1,8 +1,9 @@
 // levelbot: plays levels through the real game, headless, and reports the frames each
 // needed, or where the bot got stuck.
-//   levelbot [--assets DIR] [--seed N] [--trace] [--table FILE.md] [FILE.json|DIR]...
+//   levelbot [--assets DIR] [--seed N] [--trace] [--draw] [--table FILE.md] [FILE.json|DIR]...
 // With no files it plays every tile_layout_N.json of the asset tree's GameConfig/.
-// --table writes a Markdown table of the frames, one row a level. The exit status is
+// --draw draws every frame (the bot leaves drawing out by default: it changes
+// nothing the rules see). --table writes a Markdown table of the frames, one row a level. The exit status is
 // 1 when any level does not complete.
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +20,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: levelbot [--assets DIR] [--seed N] [--trace] [--table FILE.md] [FILE.json|DIR]...\n");
+                 "usage: levelbot [--assets DIR] [--seed N] [--trace] [--draw] [--table FILE.md] [FILE.json|DIR]...\n");
     return 2;
 }
 
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
             options.seed = unsigned(std::strtoul(argv[++i], nullptr, 10));
         } else if (a == "--table" && i + 1 < argc) {
             table = argv[++i];
+        } else if (a == "--draw") {
+            options.draw = true;
         } else if (a == "--trace") {
             options.trace = &std::cerr;
         } else if (a.rfind("--", 0) == 0) {
