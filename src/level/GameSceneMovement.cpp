@@ -65,7 +65,9 @@ void GameScene::receiveJoystickCommand(float angle, bool forced) {
         requestedDirection = characterAction::MoveRight;
     } else if (angle > 45.f && angle < 135.f) {
         requestedDirection = characterAction::MoveUp;
-    } else if ((angle >= 135.f && angle <= 180.f) || (angle > -180.f && angle <= -135.f)) {
+    } else if ((angle >= 135.f && angle <= 180.f) || (angle >= -180.f && angle <= -135.f)) {
+        // -180 too: the pad's atan2 gives it for a finger straight left of the centre
+        // (y = -0), and the pad lights its left arrow for it.
         requestedDirection = characterAction::MoveLeft;
     } else if (angle > -135.f && angle < -45.f) {
         requestedDirection = characterAction::MoveDown;

@@ -294,6 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Movement, PadAngleTest,
                                            Angle{45.5f, characterAction::MoveUp}, Angle{134.f, characterAction::MoveUp},
                                            Angle{135.f, characterAction::MoveLeft},
                                            Angle{180.f, characterAction::MoveLeft},
+                                           Angle{-180.f, characterAction::MoveLeft},
                                            Angle{-135.f, characterAction::MoveLeft},
                                            Angle{-134.f, characterAction::MoveDown},
                                            Angle{-46.f, characterAction::MoveDown}));
