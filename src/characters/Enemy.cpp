@@ -8,66 +8,26 @@
 #include <vector>
 
 #include "board/Environment.h"
+#include "characters/CharacterSprites.h"
 #include "engine/actions/Action.h"
 #include "engine/render/SpriteFrame.h"
 
 namespace {
+
+using characters::framesAnimation;
+using characters::releaseAction;
+using characters::retainedLoop;
 
 constexpr float kRecoverFrameSeconds = 0.4f;
 constexpr int kRecoverFrames = 4;
 constexpr float kShrinkSeconds = 0.5f;
 constexpr float kShrinkScale = 0.01f;
 
-eng::Animation* framesAnimation(const char* pattern, int count, float delay) {
-    std::vector<std::string> names;
-    names.reserve(count);
-    char name[64];
-    for (int i = 1; i <= count; ++i) {
-        std::snprintf(name, sizeof name, pattern, i);
-        names.emplace_back(name);
-    }
-    return eng::Animation::createWithFrameNames(names, delay, 1);
-}
-
-// A retained animation repeated forever, or nullptr when none of its frames exist (a loop
-// over nothing would never advance).
-eng::Action* retainedLoop(const std::vector<std::string>& names, float delay) {
-    auto* animation = eng::Animation::createWithFrameNames(names, delay, 1);
-    if (!animation || animation->getFrames().empty()) return nullptr;
-    auto* action = eng::RepeatForever::create(eng::Animate::create(animation));
-    action->retain();
-    return action;
-}
-
-eng::Action* retainedLoop(const char* pattern, int count, float delay) {
-    std::vector<std::string> names;
-    char name[64];
-    for (int i = 1; i <= count; ++i) {
-        std::snprintf(name, sizeof name, pattern, i);
-        names.emplace_back(name);
-    }
-    return retainedLoop(names, delay);
-}
-
-void releaseAction(eng::Action*& a) {
-    if (a) a->release();
-    a = nullptr;
-}
-
 float distance(const eng::Vec2& a, const eng::Vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 }  // namespace
 
-Enemy* Enemy::create() {
-    auto* enemy = new Enemy();
-    if (!enemy->initWithSpriteFrameName("enemy_1_walk_1.png")) {
-        delete enemy;
-        return nullptr;
-    }
-    enemy->initEntity();
-    enemy->autorelease();
-    return enemy;
-}
+Enemy* Enemy::create() { return characters::createCharacter<Enemy>("enemy_1_walk_1.png"); }
 
 Enemy::~Enemy() {
     releaseAction(walkAnimation);
@@ -82,13 +42,8 @@ Enemy::~Enemy() {
 }
 
 bool Enemy::initEntity() {
-    const eng::Size content = getContentSize();
-    enemySize = content;
     currentAction = characterAction::Idle;
-    scaleFactorX = content.width > 0.f ? kTileSize / content.width : 1.f;
-    scaleFactorY = content.height > 0.f ? kTileSize / content.height : 1.f;
-    setScaleX(scaleFactorX);
-    setScaleY(scaleFactorY);
+    characters::scaleToCell(*this, kTileSize, scaleFactorX, scaleFactorY);
     enemySize = eng::Size(kTileSize, kTileSize);
     initAnimation();
     moveCommand = characterAction::Idle;

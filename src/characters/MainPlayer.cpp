@@ -4,53 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "characters/CharacterSprites.h"
 #include "engine/actions/Action.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/SpriteFrame.h"
 
 namespace {
 
+using characters::framesAnimation;
+using characters::releaseAction;
+using characters::retainedLoop;
+
 constexpr float kCellSize = 40.f;
 constexpr float kUndergroundSpeed = 200.f;  // hidden travel between black holes
 
-eng::Animation* framesAnimation(const char* pattern, int count, float delay) {
-    std::vector<std::string> names;
-    names.reserve(count);
-    char name[64];
-    for (int i = 1; i <= count; ++i) {
-        std::snprintf(name, sizeof name, pattern, i);
-        names.emplace_back(name);
-    }
-    return eng::Animation::createWithFrameNames(names, delay, 1);
-}
-
-// A retained repeating animation, or nullptr when none of its frames exist (a loop
-// over nothing would never advance).
-eng::Action* retainedLoop(const char* pattern, int count, float delay) {
-    auto* animation = framesAnimation(pattern, count, delay);
-    if (!animation || animation->getFrames().empty()) return nullptr;
-    auto* action = eng::RepeatForever::create(eng::Animate::create(animation));
-    action->retain();
-    return action;
-}
-
-void releaseAction(eng::Action*& a) {
-    if (a) a->release();
-    a = nullptr;
-}
-
 }  // namespace
 
-MainPlayer* MainPlayer::create() {
-    auto* player = new MainPlayer();
-    if (!player->initWithSpriteFrameName("Player_Walk_1.png")) {
-        delete player;
-        return nullptr;
-    }
-    player->initEntity();
-    player->autorelease();
-    return player;
-}
+MainPlayer* MainPlayer::create() { return characters::createCharacter<MainPlayer>("Player_Walk_1.png"); }
 
 MainPlayer::~MainPlayer() {
     releaseAction(walkAnimation);
@@ -65,13 +35,8 @@ MainPlayer::~MainPlayer() {
 }
 
 bool MainPlayer::initEntity() {
-    const eng::Size content = getContentSize();
-    mainPlayerSize = content;
     currentAction = characterAction::Idle;
-    scaleFactorX = content.width > 0.f ? kCellSize / content.width : 1.f;
-    scaleFactorY = content.height > 0.f ? kCellSize / content.height : 1.f;
-    setScaleX(scaleFactorX);
-    setScaleY(scaleFactorY);
+    characters::scaleToCell(*this, kCellSize, scaleFactorX, scaleFactorY);
     mainPlayerSize = eng::Size(kCellSize, kCellSize);
     initAnimationPlayer();
     if (idleAnimation) runAction(idleAnimation);
