@@ -32,6 +32,24 @@ struct Cell {
     float y() const { return rect.origin.y; }
 };
 
+// One frame of the centring before a dig along one axis of the player's position: it
+// walks toward the target (up the axis when increasing, down it otherwise) at its move
+// speed, and is put exactly on the target once it is there or past it. True on arrival.
+bool centreStep(MainPlayer* player, float eng::Vec2::*axis, float target, bool increasing, float dt) {
+    eng::Vec2 p = player->getPosition();
+    float& v = p.*axis;
+    const bool notThere = increasing ? v < target : v > target;
+    if (notThere) {
+        const float step = player->getMoveSpeed() * dt;
+        if (increasing) v += step;
+        else v -= step;
+    } else {
+        v = target;
+    }
+    player->setPosition(p);
+    return !notThere;
+}
+
 Cell cellAt(const GameScene& scene, int32_t col, int32_t row) {
     Cell cell;
     cell.col = col;
@@ -526,51 +544,31 @@ void GameScene::correctPlayerPosByMission() {
 }
 
 void GameScene::correctPlayerPosToRight(float dt) {
-    eng::Vec2 p = mainPlayer->getPosition();
-    if (p.x < correctTarget.x) {
-        p.x += mainPlayer->getMoveSpeed() * dt;
-    } else {
-        p.x = correctTarget.x;
+    if (centreStep(mainPlayer, &eng::Vec2::x, correctTarget.x, true, dt)) {
         correctingX = false;
         unschedule(kKeyCorrectRight);
     }
-    mainPlayer->setPosition(p);
 }
 
 void GameScene::correctPlayerPosToLeft(float dt) {
-    eng::Vec2 p = mainPlayer->getPosition();
-    if (p.x > correctTarget.x) {
-        p.x -= mainPlayer->getMoveSpeed() * dt;
-    } else {
-        p.x = correctTarget.x;
+    if (centreStep(mainPlayer, &eng::Vec2::x, correctTarget.x, false, dt)) {
         correctingX = false;
         unschedule(kKeyCorrectLeft);
     }
-    mainPlayer->setPosition(p);
 }
 
 void GameScene::correctPlayerPosToUp(float dt) {
-    eng::Vec2 p = mainPlayer->getPosition();
-    if (p.y < correctTarget.y) {
-        p.y += mainPlayer->getMoveSpeed() * dt;
-    } else {
-        p.y = correctTarget.y;
+    if (centreStep(mainPlayer, &eng::Vec2::y, correctTarget.y, true, dt)) {
         correctingY = false;
         unschedule(kKeyCorrectUp);
     }
-    mainPlayer->setPosition(p);
 }
 
 void GameScene::correctPlayerPosToDown(float dt) {
-    eng::Vec2 p = mainPlayer->getPosition();
-    if (p.y > correctTarget.y) {
-        p.y -= mainPlayer->getMoveSpeed() * dt;
-    } else {
-        p.y = correctTarget.y;
+    if (centreStep(mainPlayer, &eng::Vec2::y, correctTarget.y, false, dt)) {
         correctingY = false;
         unschedule(kKeyCorrectDown);
     }
-    mainPlayer->setPosition(p);
 }
 
 // ---- walk and fall sounds ---------------------------------------------------------------------
