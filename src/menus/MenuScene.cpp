@@ -7,6 +7,7 @@
 #include "app/SaveKeys.h"
 #include "controls/MButton.h"
 #include "engine/Engine.h"
+#include "menus/MenuButtons.h"
 #include "menus/PopupGame.h"
 #include "menus/TableMenuScene.h"
 #include "services/CallBackNativeAd.h"
@@ -73,29 +74,14 @@ bool MenuScene::initScene() {
 
     initMenuCharacter();
 
-    struct Spec {
-        const char* frame;
-        float sx, sy, tx, ty;
-        float x, y;
-        void (MenuScene::*callback)();
-    };
-    const Spec specs[] = {
+    const menus::FrameButton<MenuScene> buttons[] = {
         {"button_play.png", 0.8f, 0.6f, 0.9f, 0.7f, 550.f, 320.f, &MenuScene::callbackStartGame},
         {"btn_exit_game.png", 0.3f, 0.3f, 0.35f, 0.35f, 460.f, 170.f, &MenuScene::callbackExitGame},
         {"btn_setting.png", 0.3f, 0.3f, 0.35f, 0.35f, 520.f, 170.f, &MenuScene::callbackSettingGame},
         {"btn_rateGame.png", 0.3f, 0.3f, 0.34f, 0.34f, 580.f, 170.f, &MenuScene::callbackRateGame},
         {"btn_leaderBoard.png", 0.3f, 0.3f, 0.34f, 0.34f, 640.f, 170.f, &MenuScene::callbackLeaderBoard},
     };
-    for (const Spec& s : specs) {
-        auto callback = s.callback;
-        MButton* button = MButton::createButtonWithFrameName(
-            s.frame, s.frame, [this, callback](MButton*) { (this->*callback)(); }, s.sx, s.sy, s.tx, s.ty,
-            kButtonPriority);
-        if (!button) continue;
-        button->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        button->setPosition(s.x, s.y);
-        addChild(button, 0);
-    }
+    menus::addFrameButtons(this, buttons, 0, kButtonPriority);
 
     auto* services = CallBackNativeAd::getInstance();
     services->showAdFullScreenWithNoCallBack();

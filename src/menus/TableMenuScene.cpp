@@ -8,6 +8,7 @@
 #include "controls/MButton.h"
 #include "engine/Engine.h"
 #include "level/GameScene.h"
+#include "menus/MenuButtons.h"
 #include "menus/MenuScene.h"
 #include "menus/PopupGame.h"
 #include "menus/SlidingMenuGrid.h"
@@ -105,27 +106,12 @@ bool TableMenuScene::initScene() {
 }
 
 void TableMenuScene::initButton() {
-    struct Spec {
-        const char* frame;
-        float sx, sy, tx, ty;
-        float x, y;
-        void (TableMenuScene::*callback)();
-    };
-    const Spec specs[] = {
+    const menus::FrameButton<TableMenuScene> buttons[] = {
         {"btn_back.png", 0.3f, 0.3f, 0.35f, 0.35f, 50.f, 440.f, &TableMenuScene::callbackBackToMenu},
         {"btn_store.png", 0.3f, 0.3f, 0.35f, 0.35f, 667.f, 440.f, &TableMenuScene::callbackToStore},
         {"button_playnow.png", 0.2f, 0.3f, 0.25f, 0.35f, 742.f, 440.f, &TableMenuScene::callbackPlayNow},
     };
-    for (const Spec& s : specs) {
-        auto callback = s.callback;
-        MButton* button = MButton::createButtonWithFrameName(
-            s.frame, s.frame, [this, callback](MButton*) { (this->*callback)(); }, s.sx, s.sy, s.tx, s.ty,
-            kButtonPriority);
-        if (!button) continue;
-        button->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        button->setPosition(s.x, s.y);
-        addChild(button, 1);
-    }
+    menus::addFrameButtons(this, buttons, 1, kButtonPriority);
 }
 
 void TableMenuScene::initLevelBtnGrid() {
