@@ -12,7 +12,11 @@
 
 #include <rapidjson/document.h>
 
+#include "support/ProgramRunner.h"
+
 namespace {
+
+using testsupport::slurp;
 
 class RecordReply : public ::testing::Test {
 protected:
@@ -26,23 +30,16 @@ protected:
     }
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
     void write(const std::string& name, const std::string& text) const { std::ofstream(path(name)) << text; }
-    static std::string slurp(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
     // Runs the program headless on the level file with a fresh store; the last output line.
     std::string run(const std::string& store, const std::string& args, const std::string& script) const {
         write("script.txt", script);
         std::filesystem::create_directories(path(store));
-        const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + DELVER_BINARY +
-                                "' --headless --assets '" + DELVER_BUILD_ASSETS + "' --store '" + path(store) +
-                                "' --level-file '" + path("level.json") + "' " + args + " --script '" +
-                                path("script.txt") + "' > '" + path("out.txt") + "' 2> '" + path("err.txt") + "'";
-        const int rc = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << slurp(path("err.txt"));
-        return slurp(path("out.txt"));
+        const testsupport::ProgramRun r = testsupport::runDelver(
+            path(store),
+            "--headless --level-file '" + path("level.json") + "' " + args + " --script '" + path("script.txt") + "'",
+            "", path("out.txt"), path("err.txt"));
+        EXPECT_TRUE(WIFEXITED(r.waitStatus) && WEXITSTATUS(r.waitStatus) == 0) << r.err;
+        return r.out;
     }
     // Plays the script with a recording, then the recording with a dump before its end;
     // the two dumps.

@@ -11,12 +11,12 @@
 
 #include <rapidjson/document.h>
 
+#include "support/ProgramRunner.h"
+
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-};
+using RunResult = testsupport::ProgramRun;
+using testsupport::slurp;
 
 class DriverTest : public ::testing::Test {
 protected:
@@ -32,24 +32,10 @@ protected:
     void write(const std::string& name, const std::string& text) const {
         std::ofstream(path(name)) << text;
     }
-    static std::string slurp(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
     // Runs delver with the args; the script (if any) goes to standard input.
     RunResult run(const std::string& args, const std::string& stdinScript = "") const {
         write("stdin.txt", stdinScript);
-        const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + DELVER_BINARY +
-                                "' --assets '" + DELVER_BUILD_ASSETS + "' --store '" + dir_ + "' " + args + " < '" +
-                                path("stdin.txt") + "' > '" + path("out.txt") + "' 2> '" + path("err.txt") + "'";
-        RunResult r;
-        const int rc = std::system(cmd.c_str());
-        r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-        r.out = slurp(path("out.txt"));
-        r.err = slurp(path("err.txt"));
-        return r;
+        return testsupport::runDelver(dir_, args, path("stdin.txt"), path("out.txt"), path("err.txt"));
     }
     std::string dir_;
 };

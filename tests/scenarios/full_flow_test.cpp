@@ -20,6 +20,8 @@
 
 #include <rapidjson/document.h>
 
+#include "support/ProgramRunner.h"
+
 namespace {
 
 // The small level used for the death and the finish: a corridor over a brick floor, the gold
@@ -38,12 +40,7 @@ const char* kFixtureLevel =
     "7, 7, 7, 7, 7, 7, 7, 7, 7]}";
 constexpr int kFixtureCols = 9;
 
-std::string slurp(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::slurp;
 
 void replaceAll(std::string& s, const std::string& from, const std::string& to) {
     for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
@@ -159,13 +156,12 @@ protected:
             const std::string out = dir_ + "/out" + std::to_string(n) + ".txt";
             const std::string err = dir_ + "/err" + std::to_string(n) + ".txt";
             std::ofstream(in) << launch.script;
-            const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + DELVER_BINARY +
-                                    "' --headless --assets '" + DELVER_BUILD_ASSETS + "' --store '" + store_ + "' " +
-                                    launch.args + " --script - < '" + in + "' > '" + out + "' 2> '" + err + "'";
-            const int rc = std::system(cmd.c_str());
-            ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << "launch " << n << " failed: " << slurp(err);
+            const testsupport::ProgramRun r =
+                testsupport::runDelver(store_, "--headless " + launch.args + " --script -", in, out, err);
+            ASSERT_TRUE(WIFEXITED(r.waitStatus) && WEXITSTATUS(r.waitStatus) == 0)
+                << "launch " << n << " failed: " << r.err;
 
-            std::istringstream lines(slurp(out));
+            std::istringstream lines(r.out);
             std::string line;
             std::size_t step = 0;
             while (std::getline(lines, line)) {
