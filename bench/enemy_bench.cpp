@@ -10,23 +10,15 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
-#include "app/PlatformEntry.h"
+#include "BenchSupport.h"
 #include "board/Environment.h"
 #include "characters/Enemy.h"
-#include "characters/MainPlayer.h"
-#include "engine/Engine.h"
-#include "engine/app/Host.h"
 #include "level/GameScene.h"
 
 extern "C" void __libc_free(void*);
@@ -41,10 +33,6 @@ extern "C" void free(void* p) {
 }
 
 namespace {
-
-struct SilentChannel : eng::PlatformChannel {
-    void onMessage(const std::string&, const std::string&, const std::string&) override {}
-};
 
 // A cols x rows board in the file's order (bottom row first): a stone frame, brick floors
 // every third row with ladders between them, a chain run under each floor, and a stone
@@ -88,37 +76,10 @@ std::string boardJson(int cols, int rows, int enemies) {
 
 class EnemyGame {
 public:
-    EnemyGame(int cols, int rows, int enemies) : cols_(cols), rows_(rows) {
-        char dir[] = "/tmp/delver-enemy-bench-XXXXXX";
-        if (!mkdtemp(dir)) std::abort();
-        dir_ = dir;
-        const std::string level = dir_ + "/level.json";
-        if (FILE* f = std::fopen(level.c_str(), "w")) {
-            const std::string json = boardJson(cols, rows, enemies);
-            std::fwrite(json.data(), 1, json.size(), f);
-            std::fclose(f);
-        }
-        eng::HostOptions opt;
-        opt.headless = true;
-        opt.assetRoot = DELVER_BUILD_ASSETS;
-        opt.storeDir = dir_;
-        opt.seed = 1;
-        host_ = std::make_unique<eng::Host>(opt);
-        eng::MessageBridge::getInstance()->setPlatform(&channel_);
-        AppDelegate::LaunchOptions launch;
-        launch.level = 1;
-        launch.levelFile = level;
-        AppDelegate* app = app::platformEntry(new AppDelegate(launch));
-        ok_ = host_->start(app) && GameScene::instance && GameScene::instance->getMainPlayer() &&
-              int(GameScene::instance->getEnemies().size()) == enemies;
+    EnemyGame(int cols, int rows, int enemies)
+        : cols_(cols), rows_(rows), level_("/tmp/delver-enemy-bench-XXXXXX", boardJson(cols, rows, enemies)) {
+        ok_ = level_.started() && int(GameScene::instance->getEnemies().size()) == enemies;
         if (ok_) GameScene::instance->receiveJoystickCommand(0.f, true);
-    }
-    ~EnemyGame() {
-        host_.reset();
-        app::releaseApplication();
-        eng::MessageBridge::getInstance()->setPlatform(nullptr);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", dir_.c_str());
     }
     bool ok() const { return ok_; }
     bool playing() const { return GameScene::instance && GameScene::isGamePlaying(); }
@@ -127,10 +88,7 @@ public:
     // a floor brick with open space above is dug out (it refills 6 s later).
     void drive() {
         GameScene* level = GameScene::instance;
-        if (!level->getMainPlayer()->getPlayerRunning()) {
-            heading_ = heading_ == 0.f ? 180.f : 0.f;
-            level->receiveJoystickCommand(heading_, true);
-        }
+        level_.turnAtWall();
         if (frame_ % 10 == 0) {
             const int floors = (rows_ - 3) / 3;
             const int r = 3 * (1 + int(frame_ / 10) % std::max(floors - 1, 1)) + 3;
@@ -142,7 +100,7 @@ public:
         }
         ++frame_;
     }
-    void step() { host_->step(); }
+    void step() { level_.step(); }
 
     struct Census {
         int free = 0, held = 0, climbing = 0, dead = 0;
@@ -160,11 +118,8 @@ public:
 
 private:
     int cols_, rows_;
-    std::string dir_;
-    SilentChannel channel_;
-    std::unique_ptr<eng::Host> host_;
+    benchsupport::HeadlessLevel level_;
     bool ok_ = false;
-    float heading_ = 0.f;
     unsigned long frame_ = 0;
 };
 
@@ -180,34 +135,21 @@ void BM_EnemyFrame(benchmark::State& state) {
         return;
     }
     // Past the first refills, deaths and returns, so every pool and list has its steady size.
-    for (int i = 0; i < 1800; ++i) {
-        game.drive();
-        game.step();
-    }
+    benchsupport::warmUp(game, 1800);
     if (!game.playing()) {
         state.SkipWithError("the player was caught during the warm-up");
         return;
     }
-    unsigned long long frees = 0, frames = 0;
-    double stepSeconds = 0;
+    benchsupport::FrameMeter meter(gFrees);
     const std::size_t heapBefore = heapInUse();
     for (auto _ : state) {
         state.PauseTiming();
         game.drive();
         state.ResumeTiming();
-        const unsigned long long before = gFrees.load(std::memory_order_relaxed);
-        const auto t0 = std::chrono::steady_clock::now();
-        game.step();
-        const auto t1 = std::chrono::steady_clock::now();
-        frees += gFrees.load(std::memory_order_relaxed) - before;
-        stepSeconds += std::chrono::duration<double>(t1 - t0).count();
-        ++frames;
+        meter.measure([&] { game.step(); });
     }
     const double heapGrowth = double(heapInUse()) - double(heapBefore);
-    const double usPerFrame = frames ? stepSeconds * 1e6 / double(frames) : 0.0;
-    state.counters["us_per_frame"] = usPerFrame;
-    state.counters["share_of_16.67ms_pct"] = usPerFrame / 16667.0 * 100.0;
-    state.counters["frees_per_frame"] = frames ? double(frees) / double(frames) : 0.0;
+    meter.report(state, "frees_per_frame");
     state.counters["heap_growth_bytes"] = heapGrowth;
     const EnemyGame::Census n = EnemyGame::census();
     state.counters["enemies_free"] = n.free;
@@ -233,30 +175,17 @@ void BM_EnemyRules(benchmark::State& state) {
         state.SkipWithError("the level did not start");
         return;
     }
-    for (int i = 0; i < 1800; ++i) {
-        game.drive();
-        game.step();
-    }
-    double seconds = 0;
-    unsigned long long frames = 0, frees = 0;
+    benchsupport::warmUp(game, 1800);
+    benchsupport::FrameMeter meter(gFrees);
     for (auto _ : state) {
         state.PauseTiming();
         game.drive();
         game.step();
         state.ResumeTiming();
         // A second enemy step in the frame: the same work the frame step does for them.
-        const unsigned long long before = gFrees.load(std::memory_order_relaxed);
-        const auto t0 = std::chrono::steady_clock::now();
-        GameScene::instance->enemyMove(1.f / 60.f);
-        const auto t1 = std::chrono::steady_clock::now();
-        frees += gFrees.load(std::memory_order_relaxed) - before;
-        seconds += std::chrono::duration<double>(t1 - t0).count();
-        ++frames;
+        meter.measure([] { GameScene::instance->enemyMove(1.f / 60.f); });
     }
-    const double us = frames ? seconds * 1e6 / double(frames) : 0.0;
-    state.counters["us_per_frame"] = us;
-    state.counters["share_of_16.67ms_pct"] = us / 16667.0 * 100.0;
-    state.counters["frees_per_frame"] = frames ? double(frees) / double(frames) : 0.0;
+    meter.report(state, "frees_per_frame");
 }
 BENCHMARK(BM_EnemyRules)->Args({28, 16, 6})->Args({60, 40, 100})->Iterations(3000)->Unit(benchmark::kMicrosecond);
 

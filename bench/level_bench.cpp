@@ -7,24 +7,12 @@
 // benchmark file that replaces operator new.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
+#include <cstddef>
 #include <string>
-#include <vector>
 
-#include "app/AppDelegate.h"
-#include "app/PlatformEntry.h"
+#include "BenchSupport.h"
 #include "board/Environment.h"
-#include "characters/MainPlayer.h"
-#include "engine/Engine.h"
-#include "engine/app/Host.h"
-#include "engine/app/Host.h"
 #include "level/GameScene.h"
 
 // ---- allocation counter ---------------------------------------------------------------------
@@ -56,10 +44,6 @@ namespace {
 
 // ---- a headless game playing one generated level ---------------------------------------------
 
-struct QuietChannel : eng::PlatformChannel {
-    void onMessage(const std::string&, const std::string&, const std::string&) override {}
-};
-
 // A cols x rows board: stone frame and floor, open inside, and a brick shelf in the
 // middle row whose bricks the benchmark digs out one after another.
 std::string levelJson(int cols, int rows, int shelfRow) {
@@ -79,36 +63,10 @@ std::string levelJson(int cols, int rows, int shelfRow) {
 
 class BenchGame {
 public:
-    BenchGame(int cols, int rows) : cols_(cols), rows_(rows), shelfRow_(rows / 2) {
-        char dir[] = "/tmp/delver-bench-XXXXXX";
-        if (!mkdtemp(dir)) std::abort();
-        dir_ = dir;
-        const std::string level = dir_ + "/level.json";
-        if (FILE* f = std::fopen(level.c_str(), "w")) {
-            const std::string json = levelJson(cols, rows, shelfRow_);
-            std::fwrite(json.data(), 1, json.size(), f);
-            std::fclose(f);
-        }
-        eng::HostOptions opt;
-        opt.headless = true;
-        opt.assetRoot = DELVER_BUILD_ASSETS;
-        opt.storeDir = dir_;
-        opt.seed = 1;
-        host_ = std::make_unique<eng::Host>(opt);
-        eng::MessageBridge::getInstance()->setPlatform(&channel_);
-        AppDelegate::LaunchOptions launch;
-        launch.level = 1;
-        launch.levelFile = level;
-        AppDelegate* app = app::platformEntry(new AppDelegate(launch));
-        ok_ = host_->start(app) && GameScene::instance && GameScene::instance->getMainPlayer();
+    BenchGame(int cols, int rows)
+        : cols_(cols), shelfRow_(rows / 2), level_("/tmp/delver-bench-XXXXXX", levelJson(cols, rows, shelfRow_)) {
+        ok_ = level_.started();
         if (ok_) GameScene::instance->receiveJoystickCommand(0.f, true);
-    }
-    ~BenchGame() {
-        host_.reset();
-        app::releaseApplication();
-        eng::MessageBridge::getInstance()->setPlatform(nullptr);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", dir_.c_str());
     }
     bool ok() const { return ok_; }
 
@@ -116,10 +74,7 @@ public:
     // a wall, and every half second the next shelf brick is dug out (it refills 6 s later).
     void drive() {
         GameScene* level = GameScene::instance;
-        if (!level->getMainPlayer()->getPlayerRunning()) {
-            heading_ = heading_ == 0.f ? 180.f : 0.f;
-            level->receiveJoystickCommand(heading_, true);
-        }
+        level_.turnAtWall();
         if (frame_ % 30 == 0) {
             const int span = cols_ - 4;
             Environment* brick = level->getTileAt(2 + int(frame_ / 30) % span, shelfRow_);
@@ -127,16 +82,13 @@ public:
         }
         ++frame_;
     }
-    void step() { host_->step(); }
-    eng::Host& host() { return *host_; }
+    void step() { level_.step(); }
+    eng::Host& host() { return level_.host(); }
 
 private:
-    int cols_, rows_, shelfRow_;
-    std::string dir_;
-    QuietChannel channel_;
-    std::unique_ptr<eng::Host> host_;
+    int cols_, shelfRow_;
+    benchsupport::HeadlessLevel level_;
     bool ok_ = false;
-    float heading_ = 0.f;
     unsigned long frame_ = 0;
 };
 
@@ -147,28 +99,15 @@ void BM_LevelFrame(benchmark::State& state) {
         return;
     }
     // Warm up past the first refills, so pools and caches have their steady size.
-    for (int i = 0; i < 900; ++i) {
-        game.drive();
-        game.step();
-    }
-    unsigned long long allocations = 0, frames = 0;
-    double stepSeconds = 0;
+    benchsupport::warmUp(game, 900);
+    benchsupport::FrameMeter meter(gAllocations);
     for (auto _ : state) {
         state.PauseTiming();
         game.drive();
         state.ResumeTiming();
-        const unsigned long long before = gAllocations.load(std::memory_order_relaxed);
-        const auto t0 = std::chrono::steady_clock::now();
-        game.step();
-        const auto t1 = std::chrono::steady_clock::now();
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
-        stepSeconds += std::chrono::duration<double>(t1 - t0).count();
-        ++frames;
+        meter.measure([&] { game.step(); });
     }
-    const double usPerFrame = frames ? stepSeconds * 1e6 / double(frames) : 0.0;
-    state.counters["us_per_frame"] = usPerFrame;
-    state.counters["share_of_16.67ms_pct"] = usPerFrame / 16667.0 * 100.0;
-    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    meter.report(state, "allocs_per_frame");
     state.counters["holes_open"] = double(GameScene::instance->getDugHoles().size());
 }
 BENCHMARK(BM_LevelFrame)->Args({28, 16})->Args({60, 40})->Unit(benchmark::kMicrosecond);
@@ -181,10 +120,7 @@ void BM_LevelLogic(benchmark::State& state) {
         state.SkipWithError("the level did not start");
         return;
     }
-    for (int i = 0; i < 900; ++i) {
-        game.drive();
-        game.step();
-    }
+    benchsupport::warmUp(game, 900);
     auto* director = eng::Director::getInstance();
     for (auto _ : state) {
         state.PauseTiming();
