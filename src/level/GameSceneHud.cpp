@@ -63,7 +63,7 @@ void GameScene::initButton() {
         addChild(directionPad);
     }
 
-    struct Spec {
+    struct ButtonLayout {
         const char* frame;
         float size;
         int priority;
@@ -72,7 +72,7 @@ void GameScene::initButton() {
         MButton** field;
         void (GameScene::*action)();
     };
-    const Spec specs[] = {
+    const ButtonLayout layouts[] = {
         {"PauseButton.png", 40.f, kPausePriority, 760.f, 450.f, 100, &pauseButton, &GameScene::handlePauseGame},
         {"btn_zoom.png", 40.f, kControlPriority, 760.f, 390.f, 100, &zoomButton, &GameScene::scaleCamera},
         {"btn_dig_left.png", 70.f, kControlPriority, 645.f, 85.f, 200, &digLeftButton, &GameScene::leftDig},
@@ -81,7 +81,7 @@ void GameScene::initButton() {
          &GameScene::callbackReleaseCoffin},
         {"btn_drill.png", 60.f, kControlPriority, 745.f, 245.f, 180, &drillButton, &GameScene::callbackDrill},
     };
-    for (const Spec& s : specs) {
+    for (const ButtonLayout& s : layouts) {
         auto action = s.action;
         MButton* button = MButton::createButtonWithFrameName(
             s.frame, s.frame, [this, action](MButton*) { (this->*action)(); }, s.size / w, (s.size + 8.f) / w,
