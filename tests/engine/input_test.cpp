@@ -62,17 +62,17 @@ TEST_F(InputTest, LowerPrioritiesFirstAndEqualPrioritiesInRegistrationOrder) {
 TEST_F(InputTest, ClaimAndSwallowStopLaterListeners) {
     const struct {
         const char* what;
-        Spy front;
+        bool claims, swallows;  // of the front listener "a"
         std::vector<std::string> expected;
     } cases[] = {
-        {"claims and swallows", {"a", true, true}, {"a.began#0", "a.ended#0"}},
-        {"claims without swallowing", {"a", true, false}, {"a.began#0", "b.began#0", "a.ended#0", "b.ended#0"}},
-        {"refuses although swallowing", {"a", false, true}, {"a.began#0", "b.began#0", "b.ended#0"}},
+        {"claims and swallows", true, true, {"a.began#0", "a.ended#0"}},
+        {"claims without swallowing", true, false, {"a.began#0", "b.began#0", "a.ended#0", "b.ended#0"}},
+        {"refuses although swallowing", false, true, {"a.began#0", "b.began#0", "b.ended#0"}},
     };
     for (const auto& c : cases) {
         d.removeAllEventListeners();
         log.clear();
-        add(c.front, -10);
+        add(Spy{"a", c.claims, c.swallows}, -10);
         add({"b", true, true}, 10);
         touch(TouchPhase::Began, 0);
         touch(TouchPhase::Ended, 0);
