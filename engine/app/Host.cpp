@@ -106,6 +106,7 @@ struct Host::Impl {
     bool backgrounded = false;
     bool mouseDown = false;
     bool padsStarted = false;
+    bool audioPending = false;
     SDL_Window* window = nullptr;
     std::unique_ptr<Renderer> renderer;
     std::vector<SDL_GameController*> pads;
@@ -257,7 +258,10 @@ bool Host::start(Application* app) {
         }
         impl_->renderer = std::move(sdlRenderer);
         setViewBackend(ViewBackend{impl_->window});
-        Audio::setInstance(openAudio());
+        // The sound device is slow to open and nothing needs it before the first frame:
+        // record what the launch asks of audio and open the device once that frame is up.
+        Audio::setInstance(new NullAudio());
+        impl_->audioPending = true;
     }
     Director* director = Director::getInstance();
     director->setRenderer(impl_->renderer.get());
@@ -271,6 +275,23 @@ bool Host::start(Application* app) {
     return true;
 }
 
+// Opens the real sound device and carries over what the launch set on the stand-in:
+// both volumes and the background music (started again, paused if it was paused).
+static void openDeferredAudio() {
+    Audio* before = Audio::getInstance();
+    const float effects = before->getEffectsVolume();
+    const float music = before->getBackgroundMusicVolume();
+    const Audio::MusicState state = before->musicState();
+    Audio* real = openAudio();
+    real->setEffectsVolume(effects);
+    real->setBackgroundMusicVolume(music);
+    if (!state.file.empty() && (state.playing || state.paused)) {
+        real->playBackgroundMusic(state.file, state.loop);
+        if (state.paused) real->pauseBackgroundMusic();
+    }
+    Audio::setInstance(real);
+}
+
 void Host::step() {
     if (!impl_->started) return;
     Director* director = Director::getInstance();
@@ -281,6 +302,11 @@ void Host::step() {
     if (!options_.headless && !impl_->padsStarted && impl_->frames > 0) {
         impl_->padsStarted = true;
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+
+    if (impl_->audioPending && impl_->frames > 0) {
+        impl_->audioPending = false;
+        openDeferredAudio();
     }
 
     // 1. Platform events (windowed), then every queued input in arrival order.

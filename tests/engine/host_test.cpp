@@ -12,6 +12,7 @@
 
 #include "MediaFixture.h"
 #include "engine/app/Application.h"
+#include "engine/audio/null/NullAudio.h"
 #include "engine/app/Host.h"
 #include "engine/core/Node.h"
 #include "engine/director/Director.h"
@@ -325,6 +326,38 @@ TEST_F(HostTest, WindowedFramesNeverLastMoreThanOneThirtieth) {
     host.step();
     ASSERT_EQ(app.dts.size(), 1u);
     EXPECT_FLOAT_EQ(app.dts[0], 1.0f / 30.0f);
+}
+
+// The sound device opens once the first frame is on screen; what the launch asked of
+// audio before that (volumes, the music) carries over to the real device.
+TEST_F(HostTest, WindowedAudioOpensAfterTheFirstFrameKeepingWhatTheLaunchSet) {
+    ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    struct MusicApp : TinyApp {
+        bool applicationDidFinishLaunching() override {
+            if (!TinyApp::applicationDidFinishLaunching()) return false;
+            eng::Audio::getInstance()->setEffectsVolume(0.25f);
+            eng::Audio::getInstance()->setBackgroundMusicVolume(0.5f);
+            eng::Audio::getInstance()->playBackgroundMusic("Audio/bg_music_main.mp3", true);
+            return true;
+        }
+    } app;
+    eng::HostOptions o = headless();
+    o.headless = false;
+    o.assetRoot = DELVER_BUILD_ASSETS;
+    eng::Host host(o);
+    ASSERT_TRUE(host.start(&app));
+    EXPECT_NE(dynamic_cast<eng::NullAudio*>(eng::Audio::getInstance()), nullptr) << "no device before the first frame";
+    host.step();
+    host.step();
+    eng::Audio* a = eng::Audio::getInstance();
+    EXPECT_EQ(dynamic_cast<eng::NullAudio*>(a), nullptr) << "the real device after it";
+    EXPECT_FLOAT_EQ(a->getEffectsVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(a->getBackgroundMusicVolume(), 0.5f);
+    const auto music = a->musicState();
+    EXPECT_EQ(music.file, "Audio/bg_music_main.mp3");
+    EXPECT_TRUE(music.playing);
+    EXPECT_TRUE(music.loop);
 }
 
 }  // namespace
