@@ -26,10 +26,7 @@
 #include "engine/storage/Settings.h"
 #include "engine/text/Label.h"
 
-#if __has_include("engine/audio/sdl/SdlAudio.h")
 #include "engine/audio/sdl/SdlAudio.h"
-#define DELVER_HAVE_SDL_AUDIO 1
-#endif
 
 namespace eng {
 
@@ -73,10 +70,9 @@ KeyCode mapKey(SDL_Keycode k) {
     }
 }
 
-// The SDL sound backend when it is built in and a device opens, else SDL's silent
-// "dummy" driver, else the null backend. Logged once when it falls back.
+// The SDL sound backend when a device opens, else SDL's silent "dummy" driver, else
+// the null backend. Logged once when it falls back.
 Audio* openAudio() {
-#ifdef DELVER_HAVE_SDL_AUDIO
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         if (Audio* a = createSdlAudio()) return a;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -92,9 +88,6 @@ Audio* openAudio() {
     }
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     logOnce("audio-fallback", "no sound device: sound is off");
-#else
-    logOnce("audio-fallback", "this build has no sound backend: sound is off");
-#endif
     return new NullAudio();
 }
 

@@ -4,10 +4,7 @@
 
 #include "engine/Engine.h"
 #include "level/GameScene.h"
-#if __has_include("menus/MenuScene.h")
 #include "menus/MenuScene.h"
-#define DELVER_HAS_MENU 1
-#endif
 
 const char* const AppDelegate::kSheets[7] = {
     "GameUI.plist",  "environment.plist",      "evnExplosion.plist", "mainPlayer.plist",
@@ -54,11 +51,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
             return false;
         }
     } else {
-#ifdef DELVER_HAS_MENU
         first = MenuScene::scene();
-#else
-        first = eng::Scene::create();
-#endif
     }
     director->runWithScene(first);
     return true;

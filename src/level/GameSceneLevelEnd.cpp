@@ -6,10 +6,7 @@
 #include "level/GameScene.h"
 #include "menus/PopupGame.h"
 #include "menus/TableMenuScene.h"
-#if __has_include("services/CallBackNativeAd.h")
 #include "services/CallBackNativeAd.h"
-#define DELVER_LEVEL_END_HAVE_NATIVE_AD 1
-#endif
 
 namespace {
 
@@ -24,13 +21,8 @@ constexpr int32_t kLastLevel = 100;
 
 // A full-screen advert: show the one prepared earlier, then prepare the next.
 void showFullScreenAd() {
-#ifdef DELVER_LEVEL_END_HAVE_NATIVE_AD
     CallBackNativeAd::getInstance()->showAdFullScreenWithNoCallBack();
     CallBackNativeAd::getInstance()->loadAdFullScreen();
-#else
-    eng::MessageBridge::getInstance()->send("showAdFullScreenWithNoCallBack");
-    eng::MessageBridge::getInstance()->send("loadAdFullScreen");
-#endif
 }
 
 }  // namespace
