@@ -220,6 +220,12 @@ public:
 private:
     friend struct GameSceneProbe;  // tests
 
+    // Sets the move that first brings the player's coordinate `at` onto `centre` and stops
+    // there (`towardLower` when it is past the centre, `towardHigher` when short of it), or
+    // `aligned` once it is on it.
+    void lineUpThen(float at, float centre, characterAction towardLower, characterAction towardHigher,
+                    characterAction aligned);
+
     // Neighbour lookups of the movement and dig rules: a cell outside the board counts as
     // solid ground (Stone1), never as a read outside the tile list.
     EnvironmentType typeAt(int32_t column, int32_t row) const;

@@ -309,19 +309,7 @@ bool GameScene::checkMoveHorizontal(int32_t index) {
         return true;
     }
     // Nothing in the way: line up with the row's centre line, then walk.
-    const float y0 = kCell * float(r);
-    const float dy = p.y - (y0 + kHalf);
-    if (dy > 0.f) {
-        moveAction = characterAction::MoveDown;
-        clampActive = true;
-        clampLimit = y0 + kHalf;
-    } else if (dy < 0.f) {
-        moveAction = characterAction::MoveUp;
-        clampActive = true;
-        clampLimit = y0 + kHalf;
-    } else {
-        moveAction = dir;
-    }
+    lineUpThen(p.y, kCell * float(r) + kHalf, characterAction::MoveDown, characterAction::MoveUp, dir);
     return true;
 }
 
@@ -336,17 +324,7 @@ bool GameScene::checkMoveUp(int32_t index) {
     if (here.type == EnvironmentType::Ladder) {
         const Cell above = cellAt(*this, c, r + 1);
         if (!isSolid(above.type) || !mainPlayer->getMainPlayerRect(characterAction::MoveUp).intersectsRect(above.rect)) {
-            if (p.x > cx) {
-                moveAction = characterAction::MoveLeft;
-                clampActive = true;
-                clampLimit = cx;
-            } else if (p.x < cx) {
-                moveAction = characterAction::MoveRight;
-                clampActive = true;
-                clampLimit = cx;
-            } else {
-                moveAction = characterAction::MoveUp;
-            }
+            lineUpThen(p.x, cx, characterAction::MoveLeft, characterAction::MoveRight, characterAction::MoveUp);
             return true;
         }
         // A solid tile right above: step aside to a ladder beside it, if there is one.
@@ -439,19 +417,20 @@ bool GameScene::checkMoveDown(int32_t index) {
         }
         return true;
     }
-    const float cx = kCell * float(c) + kHalf;
-    if (p.x > cx) {
-        moveAction = characterAction::MoveLeft;
-        clampActive = true;
-        clampLimit = cx;
-    } else if (p.x < cx) {
-        moveAction = characterAction::MoveRight;
-        clampActive = true;
-        clampLimit = cx;
-    } else {
-        moveAction = characterAction::MoveDown;
-    }
+    lineUpThen(p.x, kCell * float(c) + kHalf, characterAction::MoveLeft, characterAction::MoveRight,
+               characterAction::MoveDown);
     return true;
+}
+
+void GameScene::lineUpThen(float at, float centre, characterAction towardLower, characterAction towardHigher,
+                           characterAction aligned) {
+    if (at == centre) {
+        moveAction = aligned;
+        return;
+    }
+    moveAction = at > centre ? towardLower : towardHigher;
+    clampActive = true;
+    clampLimit = centre;
 }
 
 int32_t GameScene::isCollideEneWhenDown() {
