@@ -13,6 +13,31 @@
 
 namespace art {
 
+cairo_surface_t* loadImageSurface(const std::string& path) {
+    SDL_Surface* img = IMG_Load(path.c_str());
+    if (!img) return nullptr;
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(img);
+    if (!conv) return nullptr;
+    cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, conv->w, conv->h);
+    cairo_surface_flush(cs);
+    unsigned char* dst = cairo_image_surface_get_data(cs);
+    const int ds = cairo_image_surface_get_stride(cs);
+    for (int row = 0; row < conv->h; ++row) {
+        const uint32_t* src =
+            reinterpret_cast<const uint32_t*>(static_cast<unsigned char*>(conv->pixels) + row * conv->pitch);
+        uint32_t* d = reinterpret_cast<uint32_t*>(dst + row * ds);
+        for (int col = 0; col < conv->w; ++col) {
+            const uint32_t p = src[col];
+            const uint32_t a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            d[col] = (a << 24) | ((r * a / 255) << 16) | ((g * a / 255) << 8) | (b * a / 255);
+        }
+    }
+    cairo_surface_mark_dirty(cs);
+    SDL_FreeSurface(conv);
+    return cs;
+}
+
 namespace {
 
 constexpr double kZoom = 2;  // mock-ups at twice the design size, like a phone screen
@@ -31,26 +56,8 @@ struct Screen {
     cairo_surface_t* image(const std::string& name) {
         auto it = images.find(name);
         if (it != images.end()) return it->second;
-        std::string path = root + "/" + name;
-        SDL_Surface* img = IMG_Load(path.c_str());
-        if (!img) return nullptr;
-        SDL_Surface* conv = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(img);
-        cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, conv->w, conv->h);
-        cairo_surface_flush(cs);
-        unsigned char* dst = cairo_image_surface_get_data(cs);
-        int ds = cairo_image_surface_get_stride(cs);
-        for (int row = 0; row < conv->h; ++row) {
-            const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<unsigned char*>(conv->pixels) + row * conv->pitch);
-            uint32_t* d = reinterpret_cast<uint32_t*>(dst + row * ds);
-            for (int col = 0; col < conv->w; ++col) {
-                uint32_t p = src[col];
-                uint32_t a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-                d[col] = (a << 24) | ((r * a / 255) << 16) | ((g * a / 255) << 8) | (b * a / 255);
-            }
-        }
-        cairo_surface_mark_dirty(cs);
-        SDL_FreeSurface(conv);
+        cairo_surface_t* cs = loadImageSurface(root + "/" + name);
+        if (!cs) return nullptr;
         images[name] = cs;
         return cs;
     }

@@ -93,34 +93,17 @@ bool writeContactSheet(const std::vector<const Sheet*>& sheets, const std::vecto
     for (size_t i = 0; i < images.size(); ++i) {
         double x0 = 10 + (i % 4) * 385, y0 = y + (i / 4) * 230;
         std::string file = root + "/" + images[i].path;
-        SDL_Surface* img = IMG_Load(file.c_str());
-        if (img) {
-            SDL_Surface* conv = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(img);
-            cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, conv->w, conv->h);
-            cairo_surface_flush(cs);
-            unsigned char* dst = cairo_image_surface_get_data(cs);
-            int ds = cairo_image_surface_get_stride(cs);
-            for (int row = 0; row < conv->h; ++row) {
-                const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<unsigned char*>(conv->pixels) + row * conv->pitch);
-                uint32_t* d = reinterpret_cast<uint32_t*>(dst + row * ds);
-                for (int col = 0; col < conv->w; ++col) {
-                    uint32_t p = src[col];
-                    uint32_t a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-                    d[col] = (a << 24) | ((r * a / 255) << 16) | ((g * a / 255) << 8) | (b * a / 255);
-                }
-            }
-            cairo_surface_mark_dirty(cs);
+        if (cairo_surface_t* cs = loadImageSurface(file)) {
+            const int w = cairo_image_surface_get_width(cs), h = cairo_image_surface_get_height(cs);
             checker(cr, x0, y0, 360, 200);
-            double k = std::min(360.0 / conv->w, 200.0 / conv->h);
+            double k = std::min(360.0 / w, 200.0 / h);
             cairo_save(cr);
-            cairo_translate(cr, x0 + (360 - conv->w * k) / 2, y0 + (200 - conv->h * k) / 2);
+            cairo_translate(cr, x0 + (360 - w * k) / 2, y0 + (200 - h * k) / 2);
             cairo_scale(cr, k, k);
             cairo_set_source_surface(cr, cs, 0, 0);
             cairo_paint(cr);
             cairo_restore(cr);
             cairo_surface_destroy(cs);
-            SDL_FreeSurface(conv);
         }
         char t[200];
         std::snprintf(t, sizeof t, "%s  %dx%d", images[i].path.c_str(), images[i].w, images[i].h);
